@@ -15,6 +15,8 @@ function(lumora_library name dirs)
   # Forms: every .ui whose class has a header here is compiled by AUTOUIC through the search path.
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Generated ui_<Class>.h headers are part of the class's interface.
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
   foreach(d IN LISTS dirs)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/${d})
   endforeach()
