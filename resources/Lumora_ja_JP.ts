@@ -5,15 +5,15 @@
     <name>AElemsConds</name>
     <message>
         <source>Analyze Elems Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>元素解析条件</translation>
     </message>
     <message>
         <source>BG Values : </source>
-        <translation type="unfinished"></translation>
+        <translation>BG値 : </translation>
     </message>
     <message>
         <source>dmut</source>
-        <translation type="unfinished"></translation>
+        <translation>dmut</translation>
     </message>
     <message>
         <source>0</source>
@@ -21,15 +21,15 @@
     </message>
     <message>
         <source>dmut-Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>dmut比</translation>
     </message>
     <message>
         <source>dE</source>
-        <translation type="unfinished"></translation>
+        <translation>dE</translation>
     </message>
     <message>
         <source>ROI</source>
-        <translation type="unfinished"></translation>
+        <translation>ROI</translation>
     </message>
     <message>
         <source>-1</source>
@@ -37,69 +37,69 @@
     </message>
     <message>
         <source>NROI</source>
-        <translation type="unfinished"></translation>
+        <translation>NROI</translation>
     </message>
 </context>
 <context>
     <name>Analyzer</name>
     <message>
         <source>Analyzer</source>
-        <translation type="unfinished"></translation>
+        <translation>アナライザ</translation>
     </message>
     <message>
         <source>2D Analysis</source>
-        <translation type="unfinished"></translation>
+        <translation>2次元解析</translation>
     </message>
     <message>
         <source>Analyze</source>
-        <translation type="unfinished"></translation>
+        <translation>解析</translation>
     </message>
     <message>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <source>Disp. on Time</source>
-        <translation type="unfinished"></translation>
+        <translation>逐次表示</translation>
     </message>
     <message>
         <source>Save Cond.</source>
-        <translation type="unfinished"></translation>
+        <translation>保存条件</translation>
     </message>
     <message>
         <source>Reference Spectra</source>
-        <translation type="unfinished"></translation>
+        <translation>参照スペクトル</translation>
     </message>
     <message>
         <source>Show View</source>
-        <translation type="unfinished"></translation>
+        <translation>ビュー表示</translation>
     </message>
     <message>
         <source>Show Analyzer2</source>
-        <translation type="unfinished"></translation>
+        <translation>アナライザ2表示</translation>
     </message>
     <message>
         <source>Analyzing Spectrum</source>
-        <translation type="unfinished"></translation>
+        <translation>解析中のスペクトル</translation>
     </message>
 </context>
 <context>
     <name>Analyzer2</name>
     <message>
         <source>Analyzer2</source>
-        <translation type="unfinished"></translation>
+        <translation>アナライザ2</translation>
     </message>
     <message>
         <source>Collect Q Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Q情報収集</translation>
     </message>
     <message>
         <source>Dark Check</source>
-        <translation type="unfinished"></translation>
+        <translation>ダークチェック</translation>
     </message>
     <message>
         <source>Th</source>
-        <translation type="unfinished"></translation>
+        <translation>閾値</translation>
     </message>
     <message>
         <source>20000</source>
@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>Histg. Max.</source>
-        <translation type="unfinished"></translation>
+        <translation>ヒストグラム最大</translation>
     </message>
     <message>
         <source>60000</source>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>Bins</source>
-        <translation type="unfinished"></translation>
+        <translation>ビン数</translation>
     </message>
     <message>
         <source>100</source>
@@ -123,7 +123,7 @@
     </message>
     <message>
         <source>Use Err Points Mask</source>
-        <translation type="unfinished">エラー点マスクを使用</translation>
+        <translation>エラー点マスクを使用</translation>
     </message>
 </context>
 <context>
@@ -143,16 +143,332 @@
         <source>Lumora</source>
         <translation>Lumora</translation>
     </message>
+    <message>
+        <source>Sum R.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A. Step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>odd sqr.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E. Bins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Img. No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Val:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LBL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   dE from Std.: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>    from Tbl.: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Q.S. Fitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Ctrl.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chk Vals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Img/Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cfg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Flat Dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Proc. Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Each Spectrum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normalized XAFS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raw XAFS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation type="unfinished">生データ</translation>
+    </message>
+    <message>
+        <source>DeGlitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Deglitch E-Shift Map&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Deglitch Selected Map&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>de Glitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exec F.A.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation type="unfinished">使用</translation>
+    </message>
+    <message>
+        <source>Fluo. Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished">クリア</translation>
+    </message>
+    <message>
+        <source>Exp.</source>
+        <translation type="unfinished">露光</translation>
+    </message>
+    <message>
+        <source>[ms]</source>
+        <translation type="unfinished">[ms]</translation>
+    </message>
+    <message>
+        <source>Total I0 of I1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New dMut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished">表示</translation>
+    </message>
+    <message>
+        <source>Total I0 of I0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suggest Elm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[eV]</source>
+        <translation type="unfinished">[eV]</translation>
+    </message>
+    <message>
+        <source>dPreE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dPostS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use DBL N. on Anal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Th. Jmp.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sgm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dmut</source>
+        <translation type="unfinished">dmut</translation>
+    </message>
+    <message>
+        <source>sPre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sPost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Img. Select :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eng. Shift</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Res. Analysis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Stats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Spectrum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Img. Proc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Cali. Ctrl.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Analyzer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Analyser2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Specturm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spectrum at the position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I1 Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I0 Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image File (*.png *.jpg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any Files (* *.*)</source>
+        <translation type="unfinished">すべてのファイル (* *.*)</translation>
+    </message>
+    <message>
+        <source>XAFS Spectra (*.dat)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalibCtrl</name>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>エネルギー較正</translation>
     </message>
     <message>
         <source>Exec Calib.</source>
-        <translation type="unfinished"></translation>
+        <translation>較正実行</translation>
     </message>
     <message>
         <source>0</source>
@@ -160,39 +476,39 @@
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>Clear Map</source>
-        <translation type="unfinished"></translation>
+        <translation>マップ消去</translation>
     </message>
     <message>
         <source>Calib. Conditions</source>
-        <translation type="unfinished"></translation>
+        <translation>較正条件</translation>
     </message>
     <message>
         <source>[eV]</source>
-        <translation type="unfinished"></translation>
+        <translation>[eV]</translation>
     </message>
     <message>
         <source>dMidx</source>
-        <translation type="unfinished"></translation>
+        <translation>dMidx</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Calibrate by checking the difference of dMidx, which is a point defined as a cross point of a spectrum and mean value of pre- and post-edge lines.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;スペクトルと、吸収端前後のラインの平均値との交点として定義される dMidx の差を調べて較正します。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>inner P.</source>
-        <translation type="unfinished"></translation>
+        <translation>内積</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Calibrate by checking normalized inner products of the spectrum at the point and the standard spectrum. &lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;その点のスペクトルと標準スペクトルの規格化内積を調べて較正します。 &lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Initial E-range</source>
-        <translation type="unfinished"></translation>
+        <translation>初期E範囲</translation>
     </message>
     <message>
         <source>20</source>
@@ -200,7 +516,7 @@
     </message>
     <message>
         <source>E-step</source>
-        <translation type="unfinished"></translation>
+        <translation>Eステップ</translation>
     </message>
     <message>
         <source>1</source>
@@ -208,7 +524,7 @@
     </message>
     <message>
         <source>Min. E-step</source>
-        <translation type="unfinished"></translation>
+        <translation>最小Eステップ</translation>
     </message>
     <message>
         <source>0.1</source>
@@ -216,71 +532,71 @@
     </message>
     <message>
         <source>Std. :</source>
-        <translation type="unfinished"></translation>
+        <translation>標準 :</translation>
     </message>
     <message>
         <source>Simple</source>
-        <translation type="unfinished"></translation>
+        <translation>単純</translation>
     </message>
     <message>
         <source>Victreen</source>
-        <translation type="unfinished"></translation>
+        <translation>Victreen</translation>
     </message>
     <message>
         <source>Target :</source>
-        <translation type="unfinished"></translation>
+        <translation>対象 :</translation>
     </message>
     <message>
         <source>Statistic &amp; Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>統計と属性</translation>
     </message>
     <message>
         <source>Delta Energy DMin.</source>
-        <translation type="unfinished"></translation>
+        <translation>エネルギー差 最小</translation>
     </message>
     <message>
         <source>Max.</source>
-        <translation type="unfinished"></translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Avr.</source>
-        <translation type="unfinished"></translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>sigma</source>
-        <translation type="unfinished"></translation>
+        <translation>σ</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>幅</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>高さ</translation>
     </message>
     <message>
         <source>X Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Xオフセット</translation>
     </message>
     <message>
         <source>Y Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Yオフセット</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>読込</translation>
     </message>
     <message>
         <source>Chk. Size</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズ確認</translation>
     </message>
     <message>
         <source>Select Std.</source>
-        <translation type="unfinished"></translation>
+        <translation>標準選択</translation>
     </message>
 </context>
 <context>
@@ -294,10 +610,6 @@
         <translation>ターゲット</translation>
     </message>
     <message>
-        <source>background-color: rgb(255, 255, 231);</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>H</source>
         <translation type="unfinished"></translation>
     </message>
@@ -308,11 +620,6 @@
     <message>
         <source>Expected Absorption Edge.</source>
         <translation>予想される吸収端。</translation>
-    </message>
-    <message>
-        <source>background-color: rgb(255, 255, 231);
-background-color: rgb(255, 255, 255);</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>0.0</source>
@@ -506,19 +813,19 @@ background-color: rgb(255, 255, 255);</source>
     <name>ImgProc</name>
     <message>
         <source>Image Processor</source>
-        <translation type="unfinished"></translation>
+        <translation>画像処理</translation>
     </message>
     <message>
         <source>Edge Detect</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ検出</translation>
     </message>
     <message>
         <source>Binary</source>
-        <translation type="unfinished"></translation>
+        <translation>2値化</translation>
     </message>
     <message>
         <source>Th.</source>
-        <translation type="unfinished"></translation>
+        <translation>閾値</translation>
     </message>
     <message>
         <source>0</source>
@@ -526,11 +833,11 @@ background-color: rgb(255, 255, 255);</source>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>1</source>
@@ -538,54 +845,54 @@ background-color: rgb(255, 255, 255);</source>
     </message>
     <message>
         <source>Set Ref.</source>
-        <translation type="unfinished"></translation>
+        <translation>参照に設定</translation>
     </message>
     <message>
         <source>Comp.</source>
-        <translation type="unfinished"></translation>
+        <translation>比較</translation>
     </message>
     <message>
         <source>S.P.</source>
-        <translation type="unfinished"></translation>
+        <translation>内積</translation>
     </message>
     <message>
         <source>Shift X:</source>
-        <translation type="unfinished"></translation>
+        <translation>シフト X:</translation>
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation>Y:</translation>
     </message>
     <message>
         <source>Auto Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>自動シフト</translation>
     </message>
     <message>
         <source>Set Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>シフト設定</translation>
     </message>
     <message>
         <source>A. A. Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>常時自動シフト</translation>
     </message>
     <message>
         <source>A. Set Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>自動シフト設定</translation>
     </message>
     <message>
         <source>Clear All Shifts</source>
-        <translation type="unfinished"></translation>
+        <translation>全シフト消去</translation>
     </message>
 </context>
 <context>
     <name>LCFReference</name>
     <message>
         <source>LCFReference</source>
-        <translation type="unfinished"></translation>
+        <translation>LCF参照</translation>
     </message>
     <message>
         <source>  dE [eV]</source>
-        <translation type="unfinished"></translation>
+        <translation>  dE [eV]</translation>
     </message>
     <message>
         <source>0</source>
@@ -593,27 +900,27 @@ background-color: rgb(255, 255, 255);</source>
     </message>
     <message>
         <source>dMut</source>
-        <translation type="unfinished"></translation>
+        <translation>dMut</translation>
     </message>
     <message>
         <source>at</source>
-        <translation type="unfinished"></translation>
+        <translation>位置</translation>
     </message>
     <message>
         <source>[eV]  </source>
-        <translation type="unfinished"></translation>
+        <translation>[eV]  </translation>
     </message>
     <message>
         <source>Victreen</source>
-        <translation type="unfinished"></translation>
+        <translation>Victreen</translation>
     </message>
     <message>
         <source>[%]  </source>
-        <translation type="unfinished"></translation>
+        <translation>[%]  </translation>
     </message>
     <message>
         <source>mut</source>
-        <translation type="unfinished"></translation>
+        <translation>mut</translation>
     </message>
 </context>
 <context>
@@ -792,35 +1099,35 @@ background-color: rgb(255, 255, 255);</source>
     <name>Stars</name>
     <message>
         <source>Stars Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>STARS設定</translation>
     </message>
     <message>
         <source>Name on Stares</source>
-        <translation type="unfinished"></translation>
+        <translation>STARS上の名前</translation>
     </message>
     <message>
         <source>Key File Name</source>
-        <translation type="unfinished"></translation>
+        <translation>キーファイル名</translation>
     </message>
     <message>
         <source>Host</source>
-        <translation type="unfinished"></translation>
+        <translation>ホスト</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>ポート</translation>
     </message>
     <message>
         <source>Action</source>
-        <translation type="unfinished"></translation>
+        <translation>操作</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状態</translation>
     </message>
     <message>
         <source>Stars:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stars:</translation>
     </message>
     <message>
         <source>Pellucid</source>
@@ -840,11 +1147,11 @@ background-color: rgb(255, 255, 255);</source>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>接続</translation>
     </message>
     <message>
         <source>Disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>未接続</translation>
     </message>
 </context>
 <context>
@@ -929,10 +1236,6 @@ background-color: rgb(255, 255, 255);</source>
         <translation>XAFS ファイル選択</translation>
     </message>
     <message>
-        <source>background-color: rgb(253, 255, 225);</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select</source>
         <translation>選択</translation>
     </message>
@@ -949,10 +1252,6 @@ background-color: rgb(255, 255, 255);</source>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>background-color: rgb(255, 255, 232);</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
