@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">最大</translation>
     </message>
     <message>
         <source>Val:</source>
@@ -548,7 +548,7 @@
     </message>
     <message>
         <source>Statistic &amp; Properties</source>
-        <translation>統計と属性</translation>
+        <translation>統計 &amp; 属性</translation>
     </message>
     <message>
         <source>Delta Energy DMin.</source>
@@ -954,7 +954,7 @@
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">最小</translation>
     </message>
     <message>
         <source>0</source>
@@ -1162,7 +1162,7 @@
     </message>
     <message>
         <source>Bins</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">ビン数</translation>
     </message>
     <message>
         <source>100</source>
@@ -1210,7 +1210,7 @@
     </message>
     <message>
         <source>Max.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">最大</translation>
     </message>
     <message>
         <source>Show Stats in Selected Area</source>
