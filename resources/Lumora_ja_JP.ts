@@ -1243,6 +1243,10 @@
         <source>Clear</source>
         <translation>クリア</translation>
     </message>
+    <message>
+        <source>XAFS Data File (*.dat)</source>
+        <translation>XAFS データファイル (*.dat)</translation>
+    </message>
 </context>
 <context>
     <name>XafsView</name>
@@ -1289,6 +1293,22 @@
     <message>
         <source>To Network</source>
         <translation>ネットワークへ送信</translation>
+    </message>
+    <message>
+        <source>Data File (*.dat)</source>
+        <translation>データファイル (*.dat)</translation>
+    </message>
+    <message>
+        <source>dMut = %1, Edge %2 [eV] : %3 %4</source>
+        <translation>dMut = %1, エッジ %2 [eV] : %3 %4</translation>
+    </message>
+    <message>
+        <source>Out of Range midx</source>
+        <translation>midx が範囲外</translation>
+    </message>
+    <message>
+        <source>Noizy to decide midx</source>
+        <translation>ノイズが多く midx を決められません</translation>
     </message>
 </context>
 </TS>
