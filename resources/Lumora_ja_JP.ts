@@ -145,319 +145,319 @@
     </message>
     <message>
         <source>Sum R.</source>
-        <translation type="unfinished"></translation>
+        <translation>積算幅</translation>
     </message>
     <message>
         <source>A. Step</source>
-        <translation type="unfinished"></translation>
+        <translation>解析ステップ</translation>
     </message>
     <message>
         <source>odd sqr.</source>
-        <translation type="unfinished"></translation>
+        <translation>奇数幅</translation>
     </message>
     <message>
         <source>E. Bins</source>
-        <translation type="unfinished"></translation>
+        <translation>E.ビン</translation>
     </message>
     <message>
         <source>Img. No.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像番号</translation>
     </message>
     <message>
         <source>Zoom in</source>
-        <translation type="unfinished"></translation>
+        <translation>拡大</translation>
     </message>
     <message>
         <source>Reset Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>縮尺リセット</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished">最大</translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Val:</source>
-        <translation type="unfinished"></translation>
+        <translation>値:</translation>
     </message>
     <message>
         <source>Mem.</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶</translation>
     </message>
     <message>
         <source>LBL</source>
-        <translation type="unfinished"></translation>
+        <translation>ラベル</translation>
     </message>
     <message>
         <source>Go</source>
-        <translation type="unfinished"></translation>
+        <translation>移動</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>Dark : </source>
-        <translation type="unfinished"></translation>
+        <translation>ダーク : </translation>
     </message>
     <message>
         <source>   dE from Std.: </source>
-        <translation type="unfinished"></translation>
+        <translation>   標準からのdE: </translation>
     </message>
     <message>
         <source>    from Tbl.: </source>
-        <translation type="unfinished"></translation>
+        <translation>    表から: </translation>
     </message>
     <message>
         <source>Q.S. Fitted</source>
-        <translation type="unfinished"></translation>
+        <translation>二次曲面近似</translation>
     </message>
     <message>
         <source>Selected Area</source>
-        <translation type="unfinished"></translation>
+        <translation>選択領域</translation>
     </message>
     <message>
         <source>Full</source>
-        <translation type="unfinished"></translation>
+        <translation>全体</translation>
     </message>
     <message>
         <source>Batch Ctrl.</source>
-        <translation type="unfinished"></translation>
+        <translation>バッチ制御</translation>
     </message>
     <message>
         <source>Chk Vals</source>
-        <translation type="unfinished"></translation>
+        <translation>値確認</translation>
     </message>
     <message>
         <source>Save Img/Data</source>
-        <translation type="unfinished"></translation>
+        <translation>画像/データ保存</translation>
     </message>
     <message>
         <source>Save Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像保存</translation>
     </message>
     <message>
         <source>Save Data</source>
-        <translation type="unfinished"></translation>
+        <translation>データ保存</translation>
     </message>
     <message>
         <source>Cfg.</source>
-        <translation type="unfinished"></translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Save Flat Dark</source>
-        <translation type="unfinished"></translation>
+        <translation>フラット/ダーク保存</translation>
     </message>
     <message>
         <source>Save Proc. Data</source>
-        <translation type="unfinished"></translation>
+        <translation>処理データ保存</translation>
     </message>
     <message>
         <source>Save Each Spectrum</source>
-        <translation type="unfinished"></translation>
+        <translation>各点スペクトル保存</translation>
     </message>
     <message>
         <source>Normalized XAFS</source>
-        <translation type="unfinished"></translation>
+        <translation>規格化XAFS</translation>
     </message>
     <message>
         <source>Raw XAFS</source>
-        <translation type="unfinished"></translation>
+        <translation>生XAFS</translation>
     </message>
     <message>
         <source>Raw</source>
-        <translation type="unfinished">生データ</translation>
+        <translation>生データ</translation>
     </message>
     <message>
         <source>DeGlitch</source>
-        <translation type="unfinished"></translation>
+        <translation>グリッチ除去</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Deglitch E-Shift Map&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;エネルギーシフトマップのグリッチ除去&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>NES</source>
-        <translation type="unfinished"></translation>
+        <translation>NES</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Deglitch Selected Map&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;選択マップのグリッチ除去&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>de Glitch</source>
-        <translation type="unfinished"></translation>
+        <translation>グリッチ除去</translation>
     </message>
     <message>
         <source>Extra</source>
-        <translation type="unfinished"></translation>
+        <translation>その他</translation>
     </message>
     <message>
         <source>Exec F.A.</source>
-        <translation type="unfinished"></translation>
+        <translation>F.A.実行</translation>
     </message>
     <message>
         <source>Use</source>
-        <translation type="unfinished">使用</translation>
+        <translation>使用</translation>
     </message>
     <message>
         <source>Fluo. Type</source>
-        <translation type="unfinished"></translation>
+        <translation>蛍光法</translation>
     </message>
     <message>
         <source>Dark Data</source>
-        <translation type="unfinished"></translation>
+        <translation>ダーク</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished">クリア</translation>
+        <translation>クリア</translation>
     </message>
     <message>
         <source>Exp.</source>
-        <translation type="unfinished">露光</translation>
+        <translation>露光</translation>
     </message>
     <message>
         <source>[ms]</source>
-        <translation type="unfinished">[ms]</translation>
+        <translation>[ms]</translation>
     </message>
     <message>
         <source>Total I0 of I1</source>
-        <translation type="unfinished"></translation>
+        <translation>I1用全I0</translation>
     </message>
     <message>
         <source>New dMut</source>
-        <translation type="unfinished"></translation>
+        <translation>新dMut</translation>
     </message>
     <message>
         <source>BG Data</source>
-        <translation type="unfinished"></translation>
+        <translation>BGデータ</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished">表示</translation>
+        <translation>表示</translation>
     </message>
     <message>
         <source>Total I0 of I0</source>
-        <translation type="unfinished"></translation>
+        <translation>I0用全I0</translation>
     </message>
     <message>
         <source>Suggest Elm.</source>
-        <translation type="unfinished"></translation>
+        <translation>元素指定</translation>
     </message>
     <message>
         <source>[eV]</source>
-        <translation type="unfinished">[eV]</translation>
+        <translation>[eV]</translation>
     </message>
     <message>
         <source>dPreE</source>
-        <translation type="unfinished"></translation>
+        <translation>dPreE</translation>
     </message>
     <message>
         <source>dPostS</source>
-        <translation type="unfinished"></translation>
+        <translation>dPostS</translation>
     </message>
     <message>
         <source>Use DBL N. on Anal.</source>
-        <translation type="unfinished"></translation>
+        <translation>解析で二重規格化</translation>
     </message>
     <message>
         <source>Th. Jmp.</source>
-        <translation type="unfinished"></translation>
+        <translation>ジャンプ閾値</translation>
     </message>
     <message>
         <source>sgm.</source>
-        <translation type="unfinished"></translation>
+        <translation>σ</translation>
     </message>
     <message>
         <source>dmut</source>
-        <translation type="unfinished">dmut</translation>
+        <translation>dmut</translation>
     </message>
     <message>
         <source>sPre</source>
-        <translation type="unfinished"></translation>
+        <translation>sPre</translation>
     </message>
     <message>
         <source>sPost</source>
-        <translation type="unfinished"></translation>
+        <translation>sPost</translation>
     </message>
     <message>
         <source>Img. Select :</source>
-        <translation type="unfinished"></translation>
+        <translation>表示画像 :</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>データ</translation>
     </message>
     <message>
         <source>I0</source>
-        <translation type="unfinished"></translation>
+        <translation>I0</translation>
     </message>
     <message>
         <source>Eng. Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>エネルギーシフト</translation>
     </message>
     <message>
         <source>Res. Analysis</source>
-        <translation type="unfinished"></translation>
+        <translation>解析結果</translation>
     </message>
     <message>
         <source>Show Stats</source>
-        <translation type="unfinished"></translation>
+        <translation>統計表示</translation>
     </message>
     <message>
         <source>Show Spectrum</source>
-        <translation type="unfinished"></translation>
+        <translation>スペクトル表示</translation>
     </message>
     <message>
         <source>Show Img. Proc.</source>
-        <translation type="unfinished"></translation>
+        <translation>画像処理表示</translation>
     </message>
     <message>
         <source>Show Cali. Ctrl.</source>
-        <translation type="unfinished"></translation>
+        <translation>校正表示</translation>
     </message>
     <message>
         <source>Show Analyzer</source>
-        <translation type="unfinished"></translation>
+        <translation>解析器表示</translation>
     </message>
     <message>
         <source>Show Analyser2</source>
-        <translation type="unfinished"></translation>
+        <translation>解析器2表示</translation>
     </message>
     <message>
         <source>Set All</source>
-        <translation type="unfinished"></translation>
+        <translation>全設定</translation>
     </message>
     <message>
         <source>BG File</source>
-        <translation type="unfinished"></translation>
+        <translation>BGファイル</translation>
     </message>
     <message>
         <source>BG Specturm</source>
-        <translation type="unfinished"></translation>
+        <translation>BGスペクトル</translation>
     </message>
     <message>
         <source>Spectrum at the position</source>
-        <translation type="unfinished"></translation>
+        <translation>現在位置のスペクトル</translation>
     </message>
     <message>
         <source>I1 Data</source>
-        <translation type="unfinished"></translation>
+        <translation>I1データ</translation>
     </message>
     <message>
         <source>I0 Data</source>
-        <translation type="unfinished"></translation>
+        <translation>I0データ</translation>
     </message>
     <message>
         <source>Image File (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
+        <translation>画像ファイル (*.png *.jpg)</translation>
     </message>
     <message>
         <source>Any Files (* *.*)</source>
-        <translation type="unfinished">すべてのファイル (* *.*)</translation>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
     <message>
         <source>XAFS Spectra (*.dat)</source>
-        <translation type="unfinished"></translation>
+        <translation>XAFSスペクトル (*.dat)</translation>
     </message>
 </context>
 <context>

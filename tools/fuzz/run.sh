@@ -18,5 +18,5 @@ for r in tiff itex ctimage; do
     ctimage) find "$data" -name '*.txt' -exec cp {} "$corpus" \; ;;
   esac
   echo "== fuzz_$r for ${secs}s"
-  "$build/fuzz_$r" -max_total_time="$secs" -max_len=65536 "$corpus" 2>&1 | grep -E '^#[0-9]+ *DONE|ERROR|SUMMARY' || true
+  "$build/tools/fuzz/fuzz_$r" -max_total_time="$secs" -max_len=65536 "$corpus" 2>&1 | grep -E "^#[0-9]+ *DONE|ERROR|SUMMARY|Done [0-9]+ runs" || true
 done

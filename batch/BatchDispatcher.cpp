@@ -1,0 +1,204 @@
+#include "BatchDispatcher.h"
+
+#include "BatchKeywords.h"
+#include "Globals.h"
+
+namespace {
+// Lines interpreted in one go before the interpreter returns to its event loop, so that a
+// Stop reaches a batch that sends no command (a very long loop, say).
+const int kLinesPerTurn = 1000;
+// Replacements of one pattern in one parameter: a value that holds its own pattern would
+// otherwise grow without end.
+const int kMaxReplacements = 1000;
+
+void replaceRepeatedly(QString& text, const QString& key, const QString& value)
+{
+    if (key.isEmpty())
+        return;
+    for (int n = 0; n < kMaxReplacements; n++) {
+        const int at = text.indexOf(key);
+        if (at < 0)
+            return;
+        text.replace(at, key.size(), value);
+    }
+}
+
+// The text's last non-blank character, or a null character.
+bool endsWithBackslash(const QString& text)
+{
+    for (int i = text.size() - 1; i >= 0; i--) {
+        if (text.at(i).isSpace())
+            continue;
+        return text.at(i) == QLatin1Char('\\');
+    }
+    return false;
+}
+}
+
+BatchDispatcher::BatchDispatcher(QObject* parent) : QObject(parent)
+{
+    vars.quiet = true;
+    vars.define(QStringLiteral("$DataRoot$"), DataRoot, DataRoot);
+    // Queued: the continuation returns to the event loop first (see kLinesPerTurn).
+    connect(this, &BatchDispatcher::execNextLineSig, this, &BatchDispatcher::execNextLineSlot,
+            Qt::QueuedConnection);
+}
+
+QString BatchDispatcher::substituteVars(const QString& param) const
+{
+    QString text = param;
+    for (const ForLoop& l : loops)
+        replaceRepeatedly(text, l.pattern, l.current);
+    for (const QString& key : vars.keys)
+        replaceRepeatedly(text, key, vars.valueExact(key));
+    return text;
+}
+
+void BatchDispatcher::startBatch(const QStringList& cmdList)
+{
+    lines = cmdList;
+    running = true;
+    awaiting = false;
+    next = 0;
+    loops.clear();
+}
+
+void BatchDispatcher::doDispatchCmds(const QStringList& cmdList)
+{
+    if (running) {
+        waiting.append(cmdList);
+        return;
+    }
+    startBatch(cmdList);
+    execNextLineSlot();
+}
+
+void BatchDispatcher::finishBatchExec(int)
+{
+    if (!running || !awaiting)
+        return;
+    awaiting = false;
+    execNextLineSlot();
+}
+
+void BatchDispatcher::batchStopSlot()
+{
+    next = 0;
+    lines.clear();
+    waiting.clear();
+    running = false;
+    awaiting = false;
+    inRem = false;
+}
+
+void BatchDispatcher::batchExecEnd()
+{
+    if (!running)
+        return;
+    lines.clear();
+    next = 0;
+    awaiting = false;
+    emit Log(QStringLiteral("end\n"));
+    emit batchExecEndSig();
+    if (waiting.isEmpty()) {
+        running = false;
+        return;
+    }
+    startBatch(waiting.takeFirst());
+}
+
+void BatchDispatcher::execNextLineSlot()
+{
+    // While a command runs only its report moves the batch on.
+    int budget = kLinesPerTurn;
+    while (running && !awaiting) {
+        if (budget-- <= 0) {
+            emit execNextLineSig();
+            return;
+        }
+        if (next < 0 || next >= lines.size()) {
+            batchExecEnd();
+            continue;
+        }
+
+        QString text = lines.at(next);
+        while (endsWithBackslash(text)) {
+            int end = text.size();
+            while (end > 0 && text.at(end - 1).isSpace())
+                end--;
+            text.truncate(end - 1);
+            if (next + 1 >= lines.size())
+                break;
+            next++;
+            text += lines.at(next);
+        }
+
+        CmdLine cl(text);
+        if (cl.cmd.isEmpty()) {
+            next++;
+            continue;
+        }
+        const CTRL_CMD_ID ctrl = ctrlIdOf(cl);
+        const bool isCmd = ctrl == CTRL_NOT_CTRL && exCmdIdOf(cl) != EX_NOT_EX_CMD;
+
+        if (ctrl == CTRL_REM_END) {
+            inRem = false;
+        } else if (ctrl == CTRL_REM_START) {
+            inRem = true;
+            next++;
+            continue;
+        }
+
+        if (!inRem) {
+            switch (ctrl) {
+            case CTRL_FOR: {
+                ForLoop loop(next, cl.params.join(QLatin1Char(' ')));
+                for (int i = loops.size() - 1; i >= 0; i--)
+                    if (loops.at(i).name == loop.name)
+                        loops.removeAt(i);
+                loops.append(loop);
+                emit Log(QStringLiteral("for %1 : %2 = %3\n")
+                             .arg(loop.name, loop.pattern, loop.start));
+                break;
+            }
+            case CTRL_NEXT: {
+                const QString name = cl.param(0);
+                QString fields[3];
+                for (ForLoop& loop : loops) {
+                    if (loop.name != name)
+                        continue;
+                    next = loop.next(next);
+                    fields[0] = loop.name;
+                    fields[1] = loop.pattern;
+                    fields[2] = loop.current;
+                    break;
+                }
+                emit Log(QStringLiteral("next %1 : %2 = %3\n").arg(fields[0], fields[1], fields[2]));
+                break;
+            }
+            case CTRL_LET:
+                vars.define(QStringLiteral("$%1$").arg(cl.param(0)), cl.param(1), cl.param(1));
+                break;
+            case CTRL_ECHO:
+                emit Log(QStringLiteral("echo %1\n").arg(substituteVars(cl.param(0))));
+                break;
+            case CTRL_END:
+                batchExecEnd();
+                continue;
+            default:
+                break;
+            }
+            if (isCmd) {
+                for (QString& p : cl.params)
+                    p = substituteVars(p);
+                emit Log(QStringLiteral("%1 : %2\n").arg(cl.cmd, cl.joinedParams()));
+            }
+        }
+
+        next++;
+        if (isCmd) {
+            awaiting = true;
+            emit execCmdSig(cl, inRem);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The batch interpreter: runs one batch line at a time on its own thread, handles loops,
+// variables, comment blocks and echo itself, and hands each command to the main window,
+// waiting for its finishBatchExec before reading on.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "Cfg.h"
+#include "CmdLine.h"
+#include "ForLoop.h"
+
+class BatchDispatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BatchDispatcher(QObject* parent = nullptr);
+
+    bool running = false;
+    bool inRem = false;
+    QStringList lines;
+    int next = 0;
+    Cfg vars;                    // "$name$" -> value, in order of first definition
+    QList<ForLoop> loops;        // the active loops, oldest first
+    QList<QStringList> waiting;  // batches that arrived while one ran
+
+    // Loop values, then variables, replaced in one parameter.
+    QString substituteVars(const QString& param) const;
+
+signals:
+    void execNextLineSig();
+    void execCmdSig(CmdLine cmd, bool inRem);
+    void Log(QString Log);
+    void batchExecEndSig();
+
+public slots:
+    void doDispatchCmds(const QStringList& cmdList);
+    void execNextLineSlot();
+    void finishBatchExec(int id);
+    void batchStopSlot();
+    void batchExecEnd();
+
+private:
+    void startBatch(const QStringList& cmdList);
+    bool awaiting = false;   // a command was sent and has not reported back
+};
