@@ -942,19 +942,19 @@
     <name>SaveDataCfg</name>
     <message>
         <source>Save Data Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>データ保存設定</translation>
     </message>
     <message>
         <source>Save as Tiff</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiff として保存</translation>
     </message>
     <message>
         <source>Fixed Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>固定スケール</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished">最小</translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>0</source>
@@ -962,7 +962,7 @@
     </message>
     <message>
         <source>  Max</source>
-        <translation type="unfinished"></translation>
+        <translation>  最大</translation>
     </message>
     <message>
         <source>10</source>
@@ -970,27 +970,27 @@
     </message>
     <message>
         <source>Save as Analyzed Area Size and Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>解析領域のサイズと分解能で保存</translation>
     </message>
     <message>
         <source>Save as Text data</source>
-        <translation type="unfinished"></translation>
+        <translation>テキストデータとして保存</translation>
     </message>
     <message>
         <source>Comma Separated</source>
-        <translation type="unfinished"></translation>
+        <translation>カンマ区切り</translation>
     </message>
     <message>
         <source>Space Separated</source>
-        <translation type="unfinished"></translation>
+        <translation>スペース区切り</translation>
     </message>
     <message>
         <source>X Y Val : 1point/1line</source>
-        <translation type="unfinished"></translation>
+        <translation>X Y 値 : 1点/1行</translation>
     </message>
     <message>
         <source>Val1 Val2 Val3... : each Y line</source>
-        <translation type="unfinished"></translation>
+        <translation>値1 値2 値3... : Y 行ごと</translation>
     </message>
 </context>
 <context>
@@ -1158,11 +1158,11 @@
     <name>Stats</name>
     <message>
         <source>Statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>統計</translation>
     </message>
     <message>
         <source>Bins</source>
-        <translation type="unfinished">ビン数</translation>
+        <translation>ビン数</translation>
     </message>
     <message>
         <source>100</source>
@@ -1170,7 +1170,7 @@
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>0</source>
@@ -1178,51 +1178,51 @@
     </message>
     <message>
         <source>Val/Max</source>
-        <translation type="unfinished"></translation>
+        <translation>値/最大</translation>
     </message>
     <message>
         <source>Show Over Image</source>
-        <translation type="unfinished"></translation>
+        <translation>画像上に表示</translation>
     </message>
     <message>
         <source>Num</source>
-        <translation type="unfinished">点数</translation>
+        <translation>点数</translation>
     </message>
     <message>
         <source>Mean</source>
-        <translation type="unfinished"></translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>Sigam</source>
-        <translation type="unfinished"></translation>
+        <translation>標準偏差</translation>
     </message>
     <message>
         <source>In Selected Area:</source>
-        <translation type="unfinished"></translation>
+        <translation>選択範囲内:</translation>
     </message>
     <message>
         <source>Sigma</source>
-        <translation type="unfinished"></translation>
+        <translation>標準偏差</translation>
     </message>
     <message>
         <source>Min.</source>
-        <translation type="unfinished"></translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>Max.</source>
-        <translation type="unfinished">最大</translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Show Stats in Selected Area</source>
-        <translation type="unfinished"></translation>
+        <translation>選択範囲の統計を表示</translation>
     </message>
     <message>
         <source>Limit. Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>範囲制限</translation>
     </message>
     <message>
         <source>Min. </source>
-        <translation type="unfinished"></translation>
+        <translation>最小 </translation>
     </message>
     <message>
         <source>1</source>
