@@ -1,23 +1,335 @@
 #pragma once
-// The main window: the owner of one measurement and of every tool window of the program.
+// The main window: the owner of one measurement (the I1 and I0 image stacks, the dark
+// image and dark areas, the energy-shift map, the standard, background and total-I0
+// spectra, the current point) and of every tool window and worker thread of the program.
+//
+// The work is split by task over several files: Body.cpp (construction, destruction and
+// the small slots), BodyScan.cpp (box and scan settings), BodySpectrum.cpp (per-pixel
+// spectrum), BodyStacks.cpp (image stacks, dark image, side spectra), BodyNavigation.cpp
+// (navigation, positions, overlays), BodySave.cpp (saving and sending), BodyStats.cpp
+// (statistics and Fourier tool) and BodyNeighbours.cpp (analyzer, calibration, alignment,
+// batch executor, command link).
+#include <QButtonGroup>
+#include <QByteArray>
+#include <QFileInfo>
+#include <QList>
 #include <QMainWindow>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
 
+#include "AnalyzeCond.h"
+#include "Analyzed2DRes.h"
+#include "BatchKeywords.h"
+#include "CTLink.h"
+#include "Client.h"
+#include "CmdLine.h"
+#include "EMPHeader.h"
+#include "ErrPoints.h"
+#include "FFTCalc.h"
+#include "ImgProc.h"
+#include "LoadRequest.h"
+#include "SelectImgDialog.h"
+#include "Spectrum.h"
+#include "Stars.h"
+#include "Stats.h"
+#include "SuggestElm.h"
+#include "TiffData.h"
+#include "XafsFileSelect.h"
+#include "XafsSpectrum.h"
+#include "XafsView.h"
+#include "ui_Body.h"
+
+class Analyzer;
+class Analyzer2;
 class BatchCtrl;
+class BatchDispatcher;
+class CalibCtrl;
+class LoadTiff;
 class QCloseEvent;
+class QPainter;
+class QTextStream;
+class QThread;
+class SaveDataCfg;
+class _FileDialog;
 
-class Body : public QMainWindow
+class Body : public QMainWindow, public Ui::Body
 {
     Q_OBJECT
 public:
     explicit Body(QWidget* parent = nullptr);
     ~Body() override;
 
+    // Members in the order of their meaning; the embedded windows have no parent and are
+    // windows of their own.
+    QThread* i1LoaderThread = nullptr;
+    QThread* i0LoaderThread = nullptr;
+    LoadTiff* i1Loader = nullptr;  // owned, lives on i1LoaderThread
+    LoadTiff* i0Loader = nullptr;  // owned, lives on i0LoaderThread
+    QList<TiffData*> i1Images;     // owned, in load order
+    QList<TiffData*> i0Images;     // owned, in load order
+    TiffData* dark = nullptr;      // owned
+    SelectImgDialog darkDialog;
+    XafsView* xafsView = nullptr;  // "Spectrum at the position"; in ownedWindows
+    QList<QWidget*> ownedWindows;  // deleted by the destructor
+    QButtonGroup displayGroup;     // ShowData 0, ShowI0 1, ShowShiftMap 2, ShowResAnalysis 3
+
+    CalibCtrl* calibCtrl = nullptr;  // owned
+    bool calibrating = false;
+    Analyzed2DRes eShiftMap{QStringLiteral("a2d esm")};  // eV per pixel
+    AnalyzeCond calibCond;
+    double calibMin = 0, calibMax = 0, calibSum = 0, calibSigma = 0;
+    int calibCount = 0;
+    XafsSpectrum stdSpectrum;
+
+    int imgW = -1, imgH = -1;  // of the first I1 image; -1 while none is loaded
+    int imgX0 = 0, imgY0 = 0;  // detector offset of the first I1 image
+    int mapX0 = 0, mapY0 = 0;  // detector offset the energy-shift map belongs to
+    int curX = 0, curY = 0;    // the current point, image pixels
+
+    Analyzer* analyzer = nullptr;  // owned
+    bool analysing2D = false;      // a two-dimensional scan runs
+    // Scan state of the two-dimensional analysis; the maps belong to the analyzer.
+    AnalyzeCond analyzeCond;
+    QList<Analyzed2DRes*> lcfMaps;
+    QList<Analyzed2DRes*> elemMaps;
+    Analyzed2DRes* raDMutMap = nullptr;
+    Analyzed2DRes* raRestMap = nullptr;
+    Analyzed2DRes* raRatioMap = nullptr;
+    Analyzer2* analyzer2 = nullptr;
+
+    _FileDialog* saveImageDialog = nullptr;  // owned
+    _FileDialog* saveDataDialog = nullptr;
+    SaveDataCfg* saveDataCfg = nullptr;      // owned
+    _FileDialog* saveEachDialog = nullptr;
+
+    QThread* batchThread = nullptr;
+    BatchDispatcher* batchDispatcher = nullptr;  // lives on batchThread
     BatchCtrl* batchCtrl = nullptr;
 
+    ImgProc imgProc;
+    FFTCalc fft;
+    bool bgValid = false;
+    XafsFileSelect bgFileSelect;
+    XafsSpectrum bgSpectrum;
+    XafsView bgView;
+    bool i0DarkAreaOn = false, i1DarkAreaOn = false;
+    QRectF i0DarkArea, i1DarkArea;  // image pixels
+    QList<double> i0DarkAreaVals, i1DarkAreaVals;
+    XafsSpectrum totalI0ofI1, totalI0ofI0;
+    Stats stats;
+    bool statsRangeOn = false;
+    double statsRangeMin = 0, statsRangeMax = 1;
+    bool statsOverImage = false;  // the statistics' ShowOverImage as last taken over
+    bool useStars = true;  // "USE_STARS" is the integer 1
+    Stars stars;
+    Client client;
+    CTLink ctLink;
+    bool inShowXafsSpectrum = false;  // re-entry guard of showXafsSpectrum()
+    bool oddSquare = true;            // mirrors OddSquare
+    bool useDBLNorm = true;           // mirrors UseDBLNormOnAnal
+
+    // Each load request carries the stack's serial; clearing a stack bumps it, so that
+    // images of an older request that still arrive are dropped, not appended.
+    int i1Serial = 0, i0Serial = 0;
+    // Set at the start of the destructor, which then delivers the calls still queued for
+    // this window: while it is set, images that arrive are only taken over and every
+    // other queued slot returns at once.
+    bool destroying = false;
+
+    // Box and scan settings, read from the form at each call.
+    int vHWidth() const;
+    int vVWidth() const;
+    int aHWidth() const;
+    int aVWidth() const;
+    double suggestedE0() const;
+    double dPreE() const;
+    double dPostS() const;
+    double thJumpSigma() const;
+    SuggestElm currentSuggestElm() const;
+    bool fillAnalyzeCond(AnalyzeCond* ac);
+
+    // The dark image's exposure in ms (0 for a text that is not a number) and the images
+    // averaged into one spectrum point (at least 1).
+    double darkExpTime() const;
+    int eBins() const;
+
+    // Spectra of a box of pixels.
+    Spectrum spectrumAtAPoint(int x, int y, int hw, int hh);
+    Spectrum spectrumOfARect(int x0, int y0, int x1, int y1);
+    Spectrum rawSpectrumAtAPoint(int x, int y, int hw, int hh);
+    // Profiles through the image shown, for the profile views.
+    Spectrum horizontalProfile(int row);
+    Spectrum verticalProfile(int column);
+
+    // One point of the two-dimensional scan.
+    void analyzePoint(const AnalyzeCond& ac);
+
 signals:
+    void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
+                     int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
+                     EX_CMD_ID id, int serial);
+    void loadI0Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
+                     int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
+                     EX_CMD_ID id, int serial);
     // Closing the main window (or the batch command "quit") closes every window.
     void finishing();
+    // The end of every batch command, with its id.
+    void finishBatchExec(int id);
+    void doCollectQInfo(AnalyzeCond ac);
+    void doCalibNextPoint();
+    void doFinishCalib();
+    void calibProgress(double p);
+    void currentPosition(int ix, int iy, int hw, int vw);
+    void oddSquareUpdated(bool f);
+
+public slots:
+    // Body.cpp
+    void newElmSuggested();
+    void newEdgeSuggested(int);
+    void newImageNo();
+    void start2DAnalysis0();
+
+    // BodySpectrum.cpp
+    void showXafsSpectrum(double x, double y);
+    void showXafsSpectrum();
+    void updateI0DarkArea();
+    void updateI1DarkArea();
+    void changedUseDBLNorm(bool f);
+    void showAnalyzedVals();
+
+    // BodyStacks.cpp
+    void clearI1Files();
+    void clearI0Files();
+    void readI1Files(QStringList files, bool newFile);
+    void readI0Files(QStringList files, bool newFile);
+    void loadedI1(TiffData* data, int fNo, int totalFiles, int serial);
+    void loadedI0(TiffData* data, int fNo, int totalFiles, int serial);
+    void finishedLoadI1Files();
+    void finishedLoadI0Files();
+    void selectedDark(QString fname);
+    void clearDark();
+    void dispImgSelected(bool);
+    void selectedNewRef();
+    void setI0DarkArea();
+    void setI1DarkArea();
+    void clearUpdateI0DarkArea();
+    void clearUpdateI1DarkArea();
+    void clearI0DarkArea();
+    void clearI1DarkArea();
+    void selectedBG(QString fname);
+    void clearedBG();
+    void newTotalI0ofI1File(QString fname);
+    void newTotalI0ofI0File(QString fname);
+    void deglitch();
+    void cBarUpdating();
+    void cBarUpdated();
+
+    // BodyNavigation.cpp
+    void showData(int no);
+    void prev();
+    void next();
+    void sliderMoved(int idx);
+    void seekImage(int imgNo);
+    void draw(QPainter* p);
+    void onMouseMovedInDispA();
+    void onMousePressedInDispA();
+    void newCurPos();
+    void savePos();
+    void rememberPos();
+    void deletePos();
+    void updatePosLbl();
+    void selAreaFull();
+
+    // BodySave.cpp
+    void saveScreenAs(QString fname);
+    void saveImage(QString fname);
+    void saveImageInfo(QString fname);
+    void saveImageWNum(QString fname, QString num);
+    void saveAllImages(QString fname);
+    void showSaveDataDialog();
+    void saveData(QString fname);
+    void saveDataAsTiff(QString fname, int ext);
+    void saveDataAsText(QString fname, int ext);
+    void saveDataAsTiff(QString fname, Analyzed2DRes* a2dr, bool asAnalyzed, bool isFixedScale,
+                        double min, double max);
+    void saveDataAsText(QFileInfo fo, Analyzed2DRes* a2dr, bool asa, bool csv, bool xyv);
+    void saveFlatDark();
+    void saveEachSpectrum(QString fname);
+    void saveEachNormalizedXafsSpectrum(QString fname);
+    void saveEachRawXafsSpectrum(QString fname);
+    void saveEachRawSpectrum(QString fname);
+    void savedXafsData(QString fname);
+    void sendXafsDataToStars(QByteArray data);
+
+    // BodyStats.cpp
+    void showStatistics();
+    void selectedRangeInStats();
+    void execFourierA();
+
+    // BodyNeighbours.cpp: two-dimensional analysis
+    void askAnalyzeCond(AnalyzeCond& ac);
+    void start2DAnalysis(QString additionalTag);
+    void start2DAnalysis();
+    void stop2DAnalysis();
+    void analyzeASpectrumFinished();
+    void recordResForAPoint();
+    void generateResImages();
+    void saveResImages();
+    void autoSaveAsPng();
+    void autoSaveAsTiff();
+    void autoSaveAsText();
+    void setupResAnalysisImage();
+    void doSumUp();
+    void startCollectQInfo();
+    void darkCheck();
+    void useErrPMaskToggled(bool f);
+    // calibration and alignment
+    void newStdFile();
+    void execCalibration();
+    void calibNextPoint();
+    void finishCalib();
+    void saveEMap(const QString& fname);
+    void saveEMap(const QString& fname, const Analyzed2DRes& map);
+    void loadEMap(const QString& fname);
+    void loadMap(QString fname, Analyzed2DRes& map, EMPHeader& empH);
+    EMPHeader loadMapHeader(QTextStream& in);
+    void clearShiftMap();
+    void normalizeEShift();
+    void giveProcData();
+    void setImgShift(int dx, int dy);
+    void clearAllShifts();
+    // batch executor
+    void execCmdSlot(CmdLine cmd, bool inRem);
+    void setOddSquare(bool f);
+    // command link
+    void askedBatchExec(EX_CMD_ID id, QString params);
+    void askedBatchExecRaw(QStringList cmds);
+
+public:
+    // Construction steps, in the order the constructor runs them; each runs once.
+    void setupStars();
+    void setupBatch();
+    void setupXafsView();
+    void setupLoaders();
+    void setupDispA();
+    void setupCalibCtrl();
+    void setupAnalyzer();
+    void setupAnalyzer2();
+    void setupSaveDialogs();
+    void setupSaveEachDialog();
+    void setupDeglitch();
+    void setupImgProc();
+    void connectSumUp();
+    void initErrPointsMask();
+    void setupStats();
+    void connectCTLink();
+    void runStartupBatch();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Quits a worker thread and waits until it has ended.
+    static void stopThread(QThread* thread);
 };

@@ -225,15 +225,23 @@ void Stats::draw(QPainter* p)
         p->setPen(QPen(QColor(0, 0, 0), 1));
         const double mw = std::trunc(0.1 * std::abs(cc->winX1 - cc->winX0));
         const double lh = std::abs(std::trunc(std::trunc((cc->plotY1 - cc->plotY0) / 20) * 0.85));
+        // Turned by 90 degrees the label box runs from 0.5 mw to 2.5 mw below the axis. The
+        // bottom margin is a tenth of the height, so in any window wider than tall that box
+        // lies below the window and no label is seen: it is then moved up, not above the
+        // tick's end, and cut at the window's bottom edge.
+        const double bottom = std::max(cc->winY0, cc->winY1);
+        const double labelTop = std::max(axis + 12, std::min(axis + 0.5 * mw, bottom - 2 * mw));
+        const double labelEnd = std::min(axis + 2.5 * mw, bottom);
         const int step = std::max(1, bins / 10);
         for (int c = 0; c <= bins; c += step) {
             const double x = min + c * b;
             const double sx = cc->realToScreenX(x);
             p->drawLine(QPointF(sx, axis), QPointF(sx, axis + 10));
-            // The box is given by its centre; turned by 90 degrees it hangs below the tick.
-            dt.rotatedTextInRect(p, 90, QRectF(sx, axis + 1.5 * mw, 2 * mw, lh), font(),
-                                 Qt::AlignCenter, 1, QString::number(x, 'g', 4), 16, false,
-                                 QColor(255, 255, 255));
+            // The box is given by its centre.
+            const QRectF box(sx, (labelTop + labelEnd) / 2, labelEnd - labelTop, lh);
+            if (box.width() >= 1)
+                dt.rotatedTextInRect(p, 90, box, font(), Qt::AlignCenter, 1,
+                                     QString::number(x, 'g', 4), 16, false, QColor(255, 255, 255));
         }
 
         p->setPen(QColor(255, 0, 0));

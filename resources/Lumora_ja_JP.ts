@@ -459,6 +459,14 @@
         <source>XAFS Spectra (*.dat)</source>
         <translation>XAFSスペクトル (*.dat)</translation>
     </message>
+    <message>
+        <source>Tiff File (*.tif)</source>
+        <translation>TIFF ファイル (*.tif)</translation>
+    </message>
+    <message>
+        <source>Data File (*.dat)</source>
+        <translation>データファイル (*.dat)</translation>
+    </message>
 </context>
 <context>
     <name>CalibCtrl</name>

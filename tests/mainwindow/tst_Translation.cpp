@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -16,6 +17,15 @@
 namespace {
 // Combo boxes whose items are labels read by index (not settings), by "Window/object".
 const QSet<QString> labelCombos = {};
+
+// A file dialog's name and filter fields are labels of the dialog, not settings.
+bool insideFileDialog(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<const QFileDialog*>(p))
+            return true;
+    return false;
+}
 
 QString pathOf(const QWidget* top, const QObject* o)
 {
@@ -34,13 +44,13 @@ QStringList settingTexts(const QList<QWidget*>& windows)
     for (const QWidget* top : windows) {
         for (const QLineEdit* e : top->findChildren<QLineEdit*>()) {
             // A spin box's own edit shows its prefix and suffix, which are labels.
-            if (qobject_cast<const QAbstractSpinBox*>(e->parent()))
+            if (qobject_cast<const QAbstractSpinBox*>(e->parent()) || insideFileDialog(e))
                 continue;
             texts << pathOf(top, e) + QLatin1Char('=') + e->text();
         }
         for (const QComboBox* c : top->findChildren<QComboBox*>()) {
             const QString p = pathOf(top, c);
-            if (labelCombos.contains(p))
+            if (labelCombos.contains(p) || insideFileDialog(c))
                 continue;
             for (int i = 0; i < c->count(); ++i)
                 texts << p + QLatin1Char('[') + QString::number(i) + "]=" + c->itemText(i);

@@ -1,0 +1,264 @@
+// The main window's side of the analyzer, the calibration and image alignment, the batch
+// executor and the command link.
+#include "Body.h"
+
+#include <QDebug>
+#include <QTextStream>
+
+#include "Analyzer.h"
+#include "Analyzer2.h"
+#include "BatchCtrl.h"
+#include "CalibCtrl.h"
+#include "CfgFile.h"
+#include "Globals.h"
+
+// ---- Two-dimensional analysis -------------------------------------------------------
+
+void Body::setupAnalyzer2()
+{
+    analyzer2 = new Analyzer2;
+    ShowAnalyzer2->setVisible(showAnalyzer2Button);
+    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2, &QWidget::show);
+    connect(analyzer, &Analyzer::showAnalyzer2, analyzer2, &QWidget::show);
+    connect(analyzer2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
+    connect(this, &Body::doCollectQInfo, analyzer2, &Analyzer2::doCollectQInfo);
+    connect(analyzer2, &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
+}
+
+void Body::connectSumUp()
+{
+    connect(analyzer, &Analyzer::askSumUp, this, &Body::doSumUp);
+}
+
+void Body::initErrPointsMask()
+{
+    connect(analyzer2, &Analyzer2::useErrPMaskToggled, this, &Body::useErrPMaskToggled);
+    if (globalCfg.upperKeys.contains(QStringLiteral("ERRPOINTS"))) {
+        const QString file = globalCfg.value(QStringLiteral("ErrPoints"));
+        // A list that could not be read must not be reported as in use.
+        if (globalErrPoints.load(file, false)) {
+            globalErrPoints.use = true;
+            analyzer2->setUseErrPMaskEnabled(true);
+            analyzer2->setErrPMaskFileName(globalErrPoints.file);
+            return;
+        }
+    }
+    globalErrPoints.use = false;
+    analyzer2->setUseErrPMaskEnabled(false);
+}
+
+void Body::useErrPMaskToggled(bool f)
+{
+    globalErrPoints.use = f;
+}
+
+void Body::askAnalyzeCond(AnalyzeCond& ac)
+{
+    fillAnalyzeCond(&ac);
+}
+
+void Body::start2DAnalysis(QString)
+{
+}
+
+void Body::start2DAnalysis()
+{
+    start2DAnalysis(QString());
+}
+
+void Body::stop2DAnalysis()
+{
+    analysing2D = false;
+}
+
+void Body::analyzeASpectrumFinished()
+{
+}
+
+void Body::recordResForAPoint()
+{
+}
+
+void Body::generateResImages()
+{
+}
+
+void Body::saveResImages()
+{
+}
+
+void Body::autoSaveAsPng()
+{
+}
+
+void Body::autoSaveAsTiff()
+{
+}
+
+void Body::autoSaveAsText()
+{
+}
+
+void Body::analyzePoint(const AnalyzeCond&)
+{
+}
+
+void Body::setupResAnalysisImage()
+{
+    if (Analyzed2DRes* map = analyzer->selectedMap())
+        map->genImg();
+}
+
+void Body::doSumUp()
+{
+}
+
+void Body::startCollectQInfo()
+{
+}
+
+void Body::darkCheck()
+{
+}
+
+// ---- Calibration and image alignment ------------------------------------------------
+
+void Body::setupImgProc()
+{
+    connect(ShowImgProc, &QPushButton::clicked, &imgProc, &QWidget::show);
+    connect(&imgProc, &ImgProc::askGiveData, this, &Body::giveProcData);
+    connect(&imgProc, &ImgProc::imgShift, this, &Body::setImgShift);
+    connect(&imgProc, &ImgProc::askClearAllShifts, this, &Body::clearAllShifts);
+}
+
+void Body::newStdFile()
+{
+}
+
+void Body::execCalibration()
+{
+}
+
+void Body::calibNextPoint()
+{
+}
+
+void Body::finishCalib()
+{
+}
+
+void Body::saveEMap(const QString& fname)
+{
+    saveEMap(fname, eShiftMap);
+}
+
+void Body::saveEMap(const QString&, const Analyzed2DRes&)
+{
+}
+
+void Body::loadEMap(const QString& fname)
+{
+    qDebug() << "loading emap" << fname;
+    EMPHeader empH;
+    loadMap(fname, eShiftMap, empH);
+}
+
+void Body::loadMap(QString, Analyzed2DRes&, EMPHeader&)
+{
+    // Every load, whatever its outcome, moves a waiting batch on.
+    emit finishBatchExec(EX_CALIB_LOAD_MAP);
+}
+
+EMPHeader Body::loadMapHeader(QTextStream&)
+{
+    return EMPHeader();
+}
+
+void Body::clearShiftMap()
+{
+    eShiftMap.clear();
+    mapX0 = mapY0 = 0;
+}
+
+void Body::normalizeEShift()
+{
+}
+
+namespace {
+// The I1 image the I1 panel's current entry names, or null.
+TiffData* currentI1Image(const QList<TiffData*>& images, int idx)
+{
+    return (idx >= 0 && idx < images.size()) ? images.at(idx) : nullptr;
+}
+}
+
+void Body::giveProcData()
+{
+    if (i1Images.isEmpty())
+        return;
+    imgProc.giveData(currentI1Image(i1Images, SelectI1Files->Selected->currentIndex()));
+}
+
+void Body::setImgShift(int dx, int dy)
+{
+    if (TiffData* img = currentI1Image(i1Images, SelectI1Files->Selected->currentIndex())) {
+        img->shiftX = dx;
+        img->shiftY = dy;
+    }
+}
+
+void Body::clearAllShifts()
+{
+    for (TiffData* img : std::as_const(i1Images))
+        img->shiftX = img->shiftY = 0;
+}
+
+// ---- Batch executor -----------------------------------------------------------------
+
+void Body::runStartupBatch()
+{
+    QStringList cmds = globalCfg.restsOf(QStringLiteral("batch"));
+    cmds << QStringLiteral(":end");
+    batchCtrl->dispatchCmds(cmds);
+}
+
+void Body::execCmdSlot(CmdLine cmd, bool)
+{
+    if (destroying)
+        return;
+    if (exCmdIdOf(cmd) == EX_QUIT) {
+        emit finishing();
+        return;
+    }
+    // No command is carried out yet; the report keeps a batch from waiting for ever.
+    emit finishBatchExec(EX_NOT_EX_CMD);
+}
+
+void Body::setOddSquare(bool f)
+{
+    if (f != oddSquare) {
+        oddSquare = f;
+        emit oddSquareUpdated(f);
+    }
+    if (OddSquare->isChecked() != f)
+        OddSquare->setChecked(f);
+}
+
+// ---- Command link -------------------------------------------------------------------
+
+void Body::connectCTLink()
+{
+    connect(&ctLink, &CTLink::askBatchExecRaw, this, &Body::askedBatchExecRaw);
+    connect(&ctLink, &CTLink::askBatchExec, this, &Body::askedBatchExec);
+    connect(this, &Body::finishBatchExec, &ctLink, &CTLink::finishBatchExecSlot);
+}
+
+void Body::askedBatchExecRaw(QStringList cmds)
+{
+    cmds << QStringLiteral(":end");
+    batchCtrl->dispatchCmds(cmds);
+}
+
+void Body::askedBatchExec(EX_CMD_ID, QString)
+{
+}

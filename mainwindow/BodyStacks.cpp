@@ -1,0 +1,345 @@
+// The image stacks, the dark image, the dark areas and the side spectra of the main window.
+#include "Body.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include "Analyzer.h"
+#include "ColorBar.h"
+#include "ImgDispA.h"
+#include "LoadTiff.h"
+#include "PixelSpectrum.h"
+#include "ScanSettings.h"
+#include "SelectDataFiles.h"
+
+namespace {
+// The panel shows the first image's exposure, marked when a later image differs.
+void checkExposures(const QList<TiffData*>& stack, SelectDataFiles* panel)
+{
+    if (stack.isEmpty())
+        return;
+    const double first = stack.first()->expTimeMS;
+    bool same = true;
+    for (qsizetype i = 1; i < stack.size() && same; ++i)
+        same = stack.at(i)->expTimeMS == first;
+    panel->setExpTimeMS(first, same);
+}
+
+// One line per point: the energy without the spectrum's own shift, and its I0 (0 past
+// the end of the incident intensities).
+void logTotalI0(const XafsSpectrum& s)
+{
+    const QList<QPointF>& i0 = s.i0.points;
+    for (qsizetype k = 0; k < s.points.size(); ++k) {
+        const double x = s.points.at(k).x();
+        qDebug() << (s.useShift ? x - s.shift : x) << (k < i0.size() ? i0.at(k).y() : 0.0);
+    }
+}
+
+// The image size, detector offset and slider range from a non-empty I1 stack.
+void adoptI1Size(Body& b)
+{
+    if (b.i1Images.isEmpty())
+        return;
+    const TiffData* first = b.i1Images.first();
+    b.imgW = first->width;
+    b.imgH = first->height;
+    b.imgX0 = first->offX;
+    b.imgY0 = first->offY;
+    b.SeekBar->setMaximum(int(b.i1Images.size()) - 1);
+}
+
+// Rebuilds the display image of one image of a stack, when there is one at that index.
+void remake(const QList<TiffData*>& stack, int idx)
+{
+    if (idx >= 0 && idx < stack.size())
+        stack.at(idx)->makeDispImage();
+}
+}
+
+void Body::clearI1Files()
+{
+    dispA->clearData();
+    SelectI1Files->clearFiles();
+    QMetaObject::invokeMethod(i1Loader, &LoadTiff::stop, Qt::QueuedConnection);
+    imgProc.giveData(nullptr);
+    deleteTiffDataList(i1Images);
+    // The values belonged to the images just deleted.
+    i1DarkAreaVals.clear();
+    i1Serial++;
+    dispA->update();
+}
+
+void Body::clearI0Files()
+{
+    dispA->clearData();
+    QMetaObject::invokeMethod(i0Loader, &LoadTiff::stop, Qt::QueuedConnection);
+    SelectI0Files->clearFiles();
+    deleteTiffDataList(i0Images);
+    i0DarkAreaVals.clear();
+    i0Serial++;
+    dispA->update();
+}
+
+void Body::readI1Files(QStringList files, bool newFile)
+{
+    if (newFile) {
+        clearI1Files();
+        // The first spectrum of the new stack sets the energy range of both views.
+        xafsView->autoXRange = true;
+        analyzer->xafsView()->autoXRange = true;
+    }
+    emit loadI1Files(files, SelectI1Files->ignoreLive(), SelectI1Files->skip(),
+                     SelectI1Files->cutFirst(), SelectI1Files->cutLast(),
+                     SelectI1Files->errPointsCopy(), LoadTiff::copyOf(globalErrPoints),
+                     EX_LOAD_I1_FILES, i1Serial);
+}
+
+void Body::readI0Files(QStringList files, bool newFile)
+{
+    if (newFile)
+        clearI0Files();
+    emit loadI0Files(files, SelectI0Files->ignoreLive(), SelectI0Files->skip(),
+                     SelectI0Files->cutFirst(), SelectI0Files->cutLast(),
+                     SelectI0Files->errPointsCopy(), LoadTiff::copyOf(globalErrPoints),
+                     EX_LOAD_I0_FILES, i0Serial);
+}
+
+void Body::loadedI1(TiffData* data, int fNo, int totalFiles, int serial)
+{
+    if (!data)
+        return;
+    // An image of a request made before the stack was cleared.
+    if (serial != i1Serial) {
+        delete data;
+        return;
+    }
+    data->colorBar = CBar;
+    if (destroying) {
+        i1Images.append(data);
+        return;
+    }
+    data->energy = SelectI1Files->addFile(data->fileName, fNo, totalFiles);
+    i1Images.append(data);
+
+    const bool showLatest = SelectI1Files->showLatest();
+    if (i1Loader->isBusy() && !showLatest)
+        return;
+    adoptI1Size(*this);
+    const int last = int(i1Images.size()) - 1;
+    if (showLatest)
+        showData(last);
+    SelectI1Files->select(last);
+}
+
+void Body::loadedI0(TiffData* data, int fNo, int totalFiles, int serial)
+{
+    if (!data)
+        return;
+    if (serial != i0Serial) {
+        delete data;
+        return;
+    }
+    data->colorBar = CBar;
+    if (destroying) {
+        i0Images.append(data);
+        return;
+    }
+    data->energy = SelectI0Files->addFile(data->fileName, fNo, totalFiles);
+    i0Images.append(data);
+    if (!i0Loader->isBusy() || SelectI0Files->showLatest())
+        showXafsSpectrum();
+}
+
+void Body::finishedLoadI1Files()
+{
+    if (destroying)
+        return;
+    // Images that came while the loader was busy did not set the size or the slider.
+    adoptI1Size(*this);
+    // Exposure and dark-area levels first, so that the spectrum shown uses this stack's.
+    checkExposures(i1Images, SelectI1Files);
+    clearUpdateI1DarkArea();
+    curX = curY = 0;
+    showXafsSpectrum();
+    xafsView->autoXRange = false;
+    analyzer->xafsView()->autoXRange = false;
+}
+
+void Body::finishedLoadI0Files()
+{
+    if (destroying)
+        return;
+    checkExposures(i0Images, SelectI0Files);
+    clearUpdateI0DarkArea();
+    curX = curY = 0;
+    showXafsSpectrum();
+}
+
+void Body::selectedDark(QString fname)
+{
+    clearDark();
+    auto* d = new TiffData;
+    if (!d->readFile(fname)) {
+        delete d;
+        return;
+    }
+    dark = d;
+    DarkFileName->setText(QFileInfo(fname).fileName());
+    DarkExpTime->setText(QString::number(d->expTimeMS, 'g', 6));
+}
+
+void Body::clearDark()
+{
+    delete dark;
+    dark = nullptr;
+    DarkFileName->clear();
+}
+
+void Body::dispImgSelected(bool)
+{
+    if (ShowData->isChecked())
+        showData(SelectI1Files->Selected->currentIndex());
+    else if (ShowI0->isChecked())
+        showData(SelectI0Files->Selected->currentIndex());
+    if (ShowShiftMap->isChecked()) {
+        dispA->overLayer = &eShiftMap;
+        dispA->setShowOverLayer(true);
+    }
+    if (ShowResAnalysis->isChecked()) {
+        dispA->overLayer = analyzer->selectedMap();
+        dispA->setShowOverLayer(true);
+    }
+    dispA->update();
+}
+
+void Body::selectedNewRef()
+{
+    dispImgSelected(false);
+}
+
+void Body::setI0DarkArea()
+{
+    i0DarkAreaOn = true;
+    i0DarkArea = QRectF(dispA->areaX, dispA->areaY, dispA->areaW, dispA->areaH);
+    SelectI0Files->darkArea(i0DarkArea);
+    // Picking a dark area must not replace the working selection.
+    dispA->recallOldSelectedArea();
+    i0DarkAreaVals.clear();
+    updateI0DarkArea();
+    dispA->update();
+}
+
+void Body::setI1DarkArea()
+{
+    i1DarkAreaOn = true;
+    i1DarkArea = QRectF(dispA->areaX, dispA->areaY, dispA->areaW, dispA->areaH);
+    SelectI1Files->darkArea(i1DarkArea);
+    dispA->recallOldSelectedArea();
+    i1DarkAreaVals.clear();
+    updateI1DarkArea();
+    dispA->update();
+}
+
+void Body::clearUpdateI0DarkArea()
+{
+    if (!i0DarkAreaOn)
+        return;
+    i0DarkAreaVals.clear();
+    updateI0DarkArea();
+}
+
+void Body::clearUpdateI1DarkArea()
+{
+    if (!i1DarkAreaOn)
+        return;
+    i1DarkAreaVals.clear();
+    updateI1DarkArea();
+}
+
+void Body::clearI0DarkArea()
+{
+    i0DarkAreaOn = false;
+    i0DarkAreaVals.clear();
+    dispA->update();
+}
+
+void Body::clearI1DarkArea()
+{
+    i1DarkAreaOn = false;
+    i1DarkAreaVals.clear();
+    dispA->update();
+}
+
+void Body::selectedBG(QString fname)
+{
+    bgValid = bgSpectrum.read(fname);
+    if (bgValid)
+        bgView.setTarget(bgSpectrum);
+}
+
+void Body::clearedBG()
+{
+    bgValid = false;
+}
+
+void Body::newTotalI0ofI1File(QString fname)
+{
+    totalI0ofI1.read(fname);
+    logTotalI0(totalI0ofI1);
+    // A plain two-column file has no incident intensities; standing in for I0 it would
+    // make every value exactly 1.
+    if (!totalI0ofI1.points.isEmpty() && !PixelSpectrum::usesTotalI0(totalI0ofI1))
+        qDebug() << "total I0 file" << fname
+                 << "holds no incident intensities (not a \"9809\" file): spectra keep the I0 stack";
+}
+
+void Body::newTotalI0ofI0File(QString fname)
+{
+    totalI0ofI0.read(fname);
+    logTotalI0(totalI0ofI0);
+}
+
+void Body::deglitch()
+{
+    Analyzed2DRes* map = analyzer->selectedMap();
+    if (!map)
+        return;
+    map->setDeglitchConds(settingDouble(DeGlitchFactor->text()),
+                          settingDouble(DeGlitchRatio->text()));
+    map->selectProcImg(true);  // also regenerates its image
+    map->deglitch();
+    update();
+}
+
+void Body::cBarUpdating()
+{
+    if (ShowShiftMap->isChecked()) {
+        if (eShiftMap.imageValid)
+            eShiftMap.genImg();
+    } else if (ShowResAnalysis->isChecked()) {
+        setupResAnalysisImage();
+    } else {
+        const bool showingI1 = ShowData->isChecked();
+        remake(showingI1 ? i1Images : i0Images,
+               (showingI1 ? SelectI1Files : SelectI0Files)->Selected->currentIndex());
+    }
+    dispA->update();
+}
+
+void Body::cBarUpdated()
+{
+    qDebug() << "cBarUpdated" << CBar->min << CBar->max;
+    if (ShowShiftMap->isChecked() || ShowResAnalysis->isChecked()) {
+        cBarUpdating();
+        return;
+    }
+    const bool showingI1 = ShowData->isChecked();
+    const QList<TiffData*>& stack = showingI1 ? i1Images : i0Images;
+    const int idx = (showingI1 ? SelectI1Files : SelectI0Files)->Selected->currentIndex();
+    if (idx >= 0 && idx < stack.size())
+        for (TiffData* d : stack)
+            d->makeDispImage();
+    dispA->update();
+}

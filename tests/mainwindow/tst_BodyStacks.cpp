@@ -1,0 +1,699 @@
+// The image stacks of the main window through its real panels and loader threads: loads
+// and clears with stale images dropped, the image size and slider at the end of a load,
+// exposure checks, the dark image and dark areas, the total-I0 and background spectra,
+// the display source and the recolouring after the colour bar changes.
+#include "TestCommon.h"
+
+#include "Analyzer.h"
+#include "Body.h"
+#include "CfgFile.h"
+#include "ColorBar.h"
+#include "ImgDispA.h"
+#include "LoadTiff.h"
+#include "SaveTiff.h"
+#include "SelectDataFiles.h"
+#include "SelectDataFilesAdditionalSetup.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+// Every message written while one is alive, passed on to the handler before it.
+class MessageLog {
+public:
+    MessageLog()
+    {
+        current = this;
+        previous = qInstallMessageHandler(&MessageLog::handler);
+    }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    QStringList lines;
+
+    int count(const QString& part) const
+    {
+        int n = 0;
+        for (const QString& l : lines)
+            n += l.contains(part) ? 1 : 0;
+        return n;
+    }
+    int countEnding(const QString& end) const
+    {
+        int n = 0;
+        for (const QString& l : lines)
+            n += l.endsWith(end) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+    {
+        if (current)
+            current->lines << msg;
+        if (current && current->previous)
+            current->previous(type, ctx, msg);
+    }
+    static MessageLog* current;
+    QtMessageHandler previous = nullptr;
+};
+MessageLog* MessageLog::current = nullptr;
+
+void resetConfig()
+{
+    static_cast<Cfg&>(globalCfg) = Cfg();
+    for (const char* k : {"USE_SERVER", "USE_TCP", "USE_STARS"})
+        globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
+    globalErrPoints = ErrPoints();
+}
+
+// A 16-bit TIFF of w x h pixels, all of one value.
+QString constTiff(const QString& dir, const QString& name, quint16 value, int w = 16, int h = 16)
+{
+    const QString f = dir + QLatin1Char('/') + name;
+    return SaveTiff().writeFilled16(f, w, h, value) ? f : QString();
+}
+
+// An ITEX file of 16-bit frames; frame f holds base + f everywhere.
+bool writeItex(const QString& path, int frames, int base, const QByteArray& expTime, int w = 8,
+               int h = 6)
+{
+    const QByteArray comment = "ExposureTime=" + expTime + ",";
+    QByteArray head(64, '\0');
+    auto put = [&head](int off, int v) { qToLittleEndian<quint16>(quint16(v), head.data() + off); };
+    head[0] = 'I';
+    head[1] = 'M';
+    put(2, int(comment.size()));
+    put(4, w);
+    put(6, h);
+    put(12, 2);
+    put(14, frames);
+    QByteArray data = head + comment;
+    for (int f = 0; f < frames; ++f) {
+        for (int i = 0; i < w * h; ++i) {
+            char px[2];
+            qToLittleEndian<quint16>(quint16(base + f), px);
+            data.append(px, 2);
+        }
+        data.append(QByteArray(64, '\0'));
+    }
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// An in-memory float image with every pixel v.
+TiffData* image(double v, double energy, double expTime = 100, int w = 4, int h = 4)
+{
+    auto* d = new TiffData;
+    d->type = FloatData;
+    d->width = w;
+    d->height = h;
+    for (int y = 0; y < h; ++y)
+        d->rows.append(new float[size_t(w)]());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            d->setValue(x, y, v);
+    d->min = v;
+    d->max = v + 1;
+    d->energy = energy;
+    d->expTimeMS = expTime;
+    d->fileName = QStringLiteral("mem%1").arg(energy);
+    return d;
+}
+
+// Even energies from the place in the list, in eV.
+void evenEnergies(SelectDataFiles* panel, double start, double step)
+{
+    panel->setEngByCalc(true);
+    panel->setDispUnit(0);
+    panel->setEvenInEng(true);
+    panel->setEngCalcStart(start);
+    panel->setEngCalcDelta(step);
+}
+
+// Counts the ends of a loader's loads, as seen on the GUI thread after the main window has
+// handled them (its own connections were made first, so their calls run first).
+struct LoadEnds {
+    int count = 0;
+    QMetaObject::Connection c;
+    LoadEnds(LoadTiff* loader, QObject* context)
+    {
+        c = QObject::connect(loader, &LoadTiff::finishLoadFiles, context, [this] { ++count; },
+                             Qt::QueuedConnection);
+    }
+    ~LoadEnds() { QObject::disconnect(c); }
+};
+
+QList<double> ys(const Spectrum& s)
+{
+    QList<double> v;
+    for (const QPointF& p : s.points)
+        v << p.y();
+    return v;
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
+#define COMPARE_NEAR(a, b)                                                                    \
+    do {                                                                                      \
+        const double a_ = (a), b_ = (b);                                                      \
+        QVERIFY2(near(a_, b_), qPrintable(QStringLiteral("%1 != %2").arg(a_, 0, 'g', 12).arg(b_, 0, 'g', 12))); \
+    } while (0)
+
+qint64 keyOf(const TiffData* d) { return d->dispImage ? d->dispImage->cacheKey() : 0; }
+}
+
+class TestBodyStacks : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetConfig(); }
+    void cleanupTestCase() { resetConfig(); }
+
+    // Three I1 images of 100, 50 and 25 over an I0 image of 200, chosen in the panels and
+    // read by the loader threads: mu = ln 2, ln 4 and ln 8 wherever the box lies.
+    void loadedStacksGiveTheSpectrum_data()
+    {
+        QTest::addColumn<bool>("showLatest");
+        QTest::newRow("show latest") << true;
+        QTest::newRow("not shown while loading") << false;
+    }
+    void loadedStacksGiveTheSpectrum()
+    {
+        QFETCH(bool, showLatest);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList i1 = {constTiff(dir.path(), "a.tif", 100), constTiff(dir.path(), "b.tif", 50),
+                                constTiff(dir.path(), "c.tif", 25)};
+        const QStringList i0 = {constTiff(dir.path(), "i0.tif", 200)};
+        QVERIFY(!i1.contains(QString()) && !i0.contains(QString()));
+
+        Body body;
+        body.vHWidth_->setText("1");
+        body.vVWidth_->setText("1");
+        body.SelectI1Files->setShowLatest(showLatest);
+        body.SelectI0Files->setShowLatest(showLatest);
+        evenEnergies(body.SelectI1Files, 8000, 10);
+        evenEnergies(body.SelectI0Files, 8000, 10);
+        QSignalSpy done(&body, &Body::finishBatchExec);
+
+        {
+            LoadEnds ends(body.i1Loader, &body);
+            emit body.SelectI1Files->filesSelected(i1, true);
+            QVERIFY(body.xafsView->autoXRange);
+            QVERIFY(body.analyzer->xafsView()->autoXRange);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toInt(), 4);
+        QCOMPARE(body.i1Images.size(), 3);
+        QCOMPARE(body.i1Images.at(1)->energy, 8010.0);
+        QCOMPARE(body.imgW, 16);
+        QCOMPARE(body.imgH, 16);
+        QCOMPARE(body.SeekBar->maximum(), 2);
+        QCOMPARE(body.SelectI1Files->Selected->count(), 3);
+        QCOMPARE(body.SelectI1Files->Selected->currentIndex(), 2);
+        QCOMPARE(body.SelectI1Files->Selected->itemText(0), i1.at(0));
+        // The range of the first spectrum stays for the stack.
+        QVERIFY(!body.xafsView->autoXRange);
+        QVERIFY(!body.analyzer->xafsView()->autoXRange);
+        QCOMPARE(body.curX, 0);
+        QCOMPARE(body.curY, 0);
+
+        QSignalSpy shown(&body, &Body::currentPosition);
+        {
+            LoadEnds ends(body.i0Loader, &body);
+            emit body.SelectI0Files->filesSelected(i0, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        QCOMPARE(done.count(), 2);
+        QCOMPARE(done.at(1).at(0).toInt(), 5);
+        QVERIFY(shown.count() >= 1);
+        QCOMPARE(shown.last().at(0).toInt(), 0);
+        QCOMPARE(shown.last().at(2).toInt(), 1);
+        const QList<double> want = {std::log(2.0), std::log(4.0), std::log(8.0)};
+        // The window shows the spectrum of the current point (0, 0).
+        QCOMPARE(body.xafsView->target.points.size(), 3);
+        for (int k = 0; k < 3; ++k)
+            COMPARE_NEAR(body.xafsView->target.points.at(k).y(), want.at(k));
+        for (const QPoint& at : {QPoint(0, 0), QPoint(8, 8), QPoint(15, 15)}) {
+            const Spectrum s = body.spectrumAtAPoint(at.x(), at.y(), 1, 1);
+            QCOMPARE(s.points.size(), 3);
+            for (int k = 0; k < 3; ++k) {
+                COMPARE_NEAR(s.points.at(k).x(), 8000.0 + 10 * k);
+                COMPARE_NEAR(s.points.at(k).y(), want.at(k));
+            }
+        }
+    }
+
+    // Frames of a multi-frame file loaded with "Show Latest Image on Load" off: the size
+    // comes from the end of the load, whether or not the loader was idle as they came.
+    void multiFrameLoadSetsTheSize()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.filePath("frames.img");
+        QVERIFY(writeItex(f, 5, 1000, "0.05"));
+        Body body;
+        body.SelectI1Files->setShowLatest(false);
+        LoadEnds ends(body.i1Loader, &body);
+        emit body.SelectI1Files->filesSelected({f}, true);
+        QTRY_COMPARE(ends.count, 1);
+        QCOMPARE(body.i1Images.size(), 5);
+        QCOMPARE(body.imgW, 8);
+        QCOMPARE(body.imgH, 6);
+        QCOMPARE(body.SeekBar->maximum(), 4);
+        QCOMPARE(body.spectrumAtAPoint(3, 3, 1, 1).points.size(), 5);
+        QVERIFY(!body.xafsView->target.points.isEmpty());
+        // Exposure 0.05 s read from every frame: all agree.
+        QCOMPARE(body.SelectI1Files->ExpTime->text(), QStringLiteral("50"));
+    }
+
+    // The end of a load sets the size and slider from the stack before the spectrum is
+    // shown, however the images came in.
+    void loadEndSetsSizeBeforeTheSpectrum()
+    {
+        Body body;
+        body.i1Images << image(100, 8000, 100, 5, 3) << image(50, 8010, 100, 7, 9);
+        QCOMPARE(body.imgW, -1);
+        QSignalSpy shown(&body, &Body::currentPosition);
+        body.curX = body.curY = 2;
+        body.finishedLoadI1Files();
+        QCOMPARE(body.imgW, 5);
+        QCOMPARE(body.imgH, 3);
+        QCOMPARE(body.SeekBar->maximum(), 1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toInt(), 0);
+        QCOMPARE(shown.at(0).at(1).toInt(), 0);
+        QCOMPARE(body.xafsView->target.points.size(), 2);
+    }
+
+    // The spectrum shown at the end of a load is dark corrected with the new stack's
+    // exposure, not the one the panel showed before.
+    void loadEndSpectrumUsesTheNewExposure()
+    {
+        Body body;
+        body.vHWidth_->setText("1");
+        body.vVWidth_->setText("1");
+        body.UseI0->setChecked(false);
+        body.dark = image(10, 0, 100);
+        body.DarkExpTime->setText("100");
+        body.SelectI1Files->ExpTime->setText("50");
+        body.loadedI1(image(100, 8000, 200), 0, 1, body.i1Serial);
+        body.finishedLoadI1Files();
+        QCOMPARE(body.SelectI1Files->ExpTime->text(), QStringLiteral("200"));
+        QCOMPARE(body.xafsView->target.points.size(), 1);
+        // At (0, 0) the box holds 4 pixels: sum 400, dark 40 per 100 ms scaled to 200 ms,
+        // over the count of 9.
+        COMPARE_NEAR(body.xafsView->target.points.at(0).y(), std::log(9.0 / 320.0));
+    }
+
+    // A second "New" choice while the first load still runs: only the second set stays,
+    // in the stack and in the panel; images of the first that were on their way are freed.
+    void newLoadReplacesARunningOne()
+    {
+        QTemporaryDir dir;
+        QStringList first, second;
+        for (int i = 0; i < 150; ++i)
+            first << constTiff(dir.path(), QStringLiteral("a%1.tif").arg(i, 3, 10, QLatin1Char('0')), 100, 64, 64);
+        for (int i = 0; i < 3; ++i)
+            second << constTiff(dir.path(), QStringLiteral("b%1.tif").arg(i), 50, 32, 32);
+        QVERIFY(!first.contains(QString()) && !second.contains(QString()));
+
+        Body body;
+        body.SelectI1Files->setShowLatest(true);
+        LoadEnds ends(body.i1Loader, &body);
+        emit body.SelectI1Files->filesSelected(first, true);
+        QTRY_VERIFY(!body.i1Images.isEmpty());
+        const int serial = body.i1Serial;
+        emit body.SelectI1Files->filesSelected(second, true);
+        QVERIFY(body.i1Serial != serial);
+        QTRY_VERIFY(ends.count >= 1 && !body.i1Loader->isBusy());
+        QTRY_COMPARE(body.i1Images.size(), 3);
+        QCOMPARE(body.SelectI1Files->Selected->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(body.i1Images.at(i)->fileName, second.at(i));
+            QCOMPARE(body.SelectI1Files->Selected->itemText(i), second.at(i));
+        }
+        QCOMPARE(body.imgW, 32);
+        QCOMPARE(body.SeekBar->maximum(), 2);
+    }
+
+    // "Add" keeps the stack and its request serial.
+    void addAppendsToTheStack()
+    {
+        QTemporaryDir dir;
+        const QStringList a = {constTiff(dir.path(), "a.tif", 100)};
+        const QStringList b = {constTiff(dir.path(), "b.tif", 50)};
+        Body body;
+        LoadEnds ends(body.i1Loader, &body);
+        emit body.SelectI1Files->filesSelected(a, true);
+        QTRY_COMPARE(ends.count, 1);
+        const int serial = body.i1Serial;
+        emit body.SelectI1Files->filesSelected(b, false);
+        QTRY_COMPARE(ends.count, 2);
+        QCOMPARE(body.i1Serial, serial);
+        QCOMPARE(body.i1Images.size(), 2);
+        QCOMPARE(body.SeekBar->maximum(), 1);
+    }
+
+    // Null images are ignored, and images of a request made before a clear are dropped.
+    void staleAndNullImagesAreDropped()
+    {
+        Body body;
+        body.loadedI1(nullptr, 0, 1, body.i1Serial);
+        body.loadedI0(nullptr, 0, 1, body.i0Serial);
+        QVERIFY(body.i1Images.isEmpty() && body.i0Images.isEmpty());
+        const int old1 = body.i1Serial, old0 = body.i0Serial;
+        body.clearI1Files();
+        body.clearI0Files();
+        body.loadedI1(image(1, 8000), 0, 1, old1);  // freed (LeakSanitizer)
+        body.loadedI0(image(1, 8000), 0, 1, old0);
+        QVERIFY(body.i1Images.isEmpty() && body.i0Images.isEmpty());
+        QCOMPARE(body.SelectI1Files->Selected->count(), 0);
+        body.loadedI1(image(1, 8000), 0, 1, body.i1Serial);
+        QCOMPARE(body.i1Images.size(), 1);
+        QCOMPARE(body.SelectI1Files->Selected->count(), 1);
+    }
+
+    // An I0 stack without I1 images: no image size, so no spectrum, and the images stay.
+    void i0WithoutI1GivesNoSpectrum()
+    {
+        Body body;
+        QSignalSpy shown(&body, &Body::currentPosition);
+        body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
+        QCOMPARE(shown.count(), 1);  // the loader is idle: the spectrum is shown again
+        body.finishedLoadI0Files();
+        QCOMPARE(body.i0Images.size(), 1);
+        QVERIFY(body.spectrumAtAPoint(0, 0, 1, 1).points.isEmpty());
+        QVERIFY(body.xafsView->target.points.isEmpty());
+    }
+
+    // The panel's exposure shows the first image's, pink when any later one differs.
+    void exposureCheck_data()
+    {
+        QTest::addColumn<QList<double>>("times");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("equal") << QList<double>{100, 100, 100} << true;
+        QTest::newRow("tiny difference") << QList<double>{100, 100.0000001} << false;
+        QTest::newRow("last differs") << QList<double>{100, 100, 200} << false;
+        QTest::newRow("one image") << QList<double>{250} << true;
+    }
+    void exposureCheck()
+    {
+        QFETCH(QList<double>, times);
+        QFETCH(bool, agree);
+        Body body;
+        for (int i = 0; i < times.size(); ++i) {
+            body.loadedI1(image(100, 8000 + i, times.at(i)), i, int(times.size()), body.i1Serial);
+            body.loadedI0(image(200, 8000 + i, times.at(i)), i, int(times.size()), body.i0Serial);
+        }
+        body.finishedLoadI1Files();
+        body.finishedLoadI0Files();
+        for (SelectDataFiles* panel : {body.SelectI1Files, body.SelectI0Files}) {
+            QCOMPARE(panel->ExpTime->text(), QString::number(times.first(), 'g', 6));
+            QCOMPARE(panel->ExpTime->styleSheet().contains(QLatin1String("255, 192, 192")), !agree);
+        }
+    }
+
+    // The dark image is read at once; its exposure goes to DarkExpTime and scales the
+    // dark term to each panel's exposure.
+    void darkImage()
+    {
+        QTemporaryDir dir;
+        const QString darkFile = constTiff(dir.path(), "dark.tif", 10, 4, 4);
+        Body body;
+        body.loadedI1(image(100, 8000), 0, 1, body.i1Serial);
+        body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
+        body.finishedLoadI1Files();
+        body.finishedLoadI0Files();
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(2.0));
+
+        body.selectedDark(darkFile);
+        QVERIFY(body.dark);
+        QCOMPARE(body.DarkFileName->text(), QStringLiteral("dark.tif"));
+        QCOMPARE(body.DarkExpTime->text(), QStringLiteral("100"));  // 0.1 s without EXIF
+        // Dark 10 per pixel over 100 ms; the panels at 100 ms.
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(190.0 / 90.0));
+        body.SelectI0Files->ExpTime->setText("200");
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(180.0 / 90.0));
+
+        // A file that cannot be read leaves no dark image and no name.
+        body.selectedDark(dir.filePath("missing.tif"));
+        QVERIFY(!body.dark);
+        QVERIFY(body.DarkFileName->text().isEmpty());
+
+        body.selectedDark(darkFile);
+        QVERIFY(body.dark);
+        body.clearDark();
+        QVERIFY(!body.dark);
+        QVERIFY(body.DarkFileName->text().isEmpty());
+        body.SelectI0Files->ExpTime->setText("100");
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(2.0));
+    }
+
+    // A dark image with exposure 0 gives no dark term, and says so once, not at every move.
+    void darkImageWithoutExposure()
+    {
+        QTemporaryDir dir;
+        const QString darkFile = dir.filePath("dark.img");
+        QVERIFY(writeItex(darkFile, 1, 10, "0", 4, 4));
+        Body body;
+        body.loadedI1(image(100, 8000), 0, 1, body.i1Serial);
+        body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
+        body.finishedLoadI1Files();
+        body.selectedDark(darkFile);
+        QVERIFY(body.dark);
+        QCOMPARE(body.DarkExpTime->text(), QStringLiteral("0"));
+        MessageLog log;
+        for (int i = 0; i < 5; ++i) {
+            body.showXafsSpectrum(1.5, 1.5);
+            COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(2.0));
+        }
+        QVERIFY(log.count(QStringLiteral("dark exposure time")) <= 1);
+    }
+
+    // Dark areas: set from the display's selection (which goes back to the one before),
+    // emptied by a clear of the stack, and only the new stack's values after a reload.
+    void darkAreaFollowsTheStack()
+    {
+        QTemporaryDir dir;
+        const QStringList a = {constTiff(dir.path(), "a0.tif", 40, 8, 8), constTiff(dir.path(), "a1.tif", 60, 8, 8)};
+        const QStringList b = {constTiff(dir.path(), "b0.tif", 7, 8, 8), constTiff(dir.path(), "b1.tif", 8, 8, 8),
+                               constTiff(dir.path(), "b2.tif", 9, 8, 8)};
+        Body body;
+        {
+            LoadEnds ends(body.i1Loader, &body);
+            emit body.SelectI1Files->filesSelected(a, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        body.dispA->setSelectedArea(1, 1, 3, 3);
+        body.dispA->oldAreaX = 5;
+        body.dispA->oldAreaY = 6;
+        body.dispA->oldAreaW = 2;
+        body.dispA->oldAreaH = 1;
+        emit body.SelectI1Files->setDarkArea();
+        QVERIFY(body.i1DarkAreaOn);
+        QCOMPARE(body.i1DarkArea, QRectF(1, 1, 2, 2));
+        QCOMPARE(body.dispA->areaX, 5.0);  // the working selection is back
+        QCOMPARE(body.dispA->areaW, 2.0);
+        QCOMPARE(body.i1DarkAreaVals, (QList<double>{40, 60}));
+
+        emit body.SelectI1Files->clear();
+        QVERIFY(body.i1Images.isEmpty());
+        QVERIFY(body.i1DarkAreaVals.isEmpty());
+        QVERIFY(body.i1DarkAreaOn);
+        {
+            LoadEnds ends(body.i1Loader, &body);
+            emit body.SelectI1Files->filesSelected(b, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        QCOMPARE(body.i1DarkAreaVals, (QList<double>{7, 8, 9}));
+        // I1 minus its dark-area level: nothing left, so mu is exactly 1.
+        body.UseI0->setChecked(false);
+        QCOMPARE(ys(body.spectrumAtAPoint(4, 4, 1, 1)), (QList<double>{1, 1, 1}));
+
+        emit body.SelectI1Files->clearDarkArea();
+        QVERIFY(!body.i1DarkAreaOn);
+        QVERIFY(body.i1DarkAreaVals.isEmpty());
+        // The values stay off until the area is set again.
+        emit body.SelectI1Files->updateDarkArea();
+        QVERIFY(body.i1DarkAreaVals.isEmpty());
+    }
+
+    // The I0 dark area, with a dark image: the image mean minus the dark mean.
+    void i0DarkAreaWithDark()
+    {
+        QTemporaryDir dir;
+        const QString darkFile = constTiff(dir.path(), "dark.tif", 3, 4, 4);
+        Body body;
+        body.loadedI0(image(20, 8000), 0, 2, body.i0Serial);
+        body.loadedI0(image(30, 8010), 1, 2, body.i0Serial);
+        body.selectedDark(darkFile);
+        body.dispA->setSelectedArea(0, 0, 1, 1);
+        emit body.SelectI0Files->setDarkArea();
+        QVERIFY(body.i0DarkAreaOn);
+        QCOMPARE(body.i0DarkAreaVals, (QList<double>{17, 27}));
+        // A new dark image alone does not recompute them; an update asks for it.
+        body.clearDark();
+        QCOMPARE(body.i0DarkAreaVals, (QList<double>{17, 27}));
+        emit body.SelectI0Files->updateDarkArea();
+        QCOMPARE(body.i0DarkAreaVals, (QList<double>{20, 30}));
+        body.clearI0Files();
+        QVERIFY(body.i0DarkAreaVals.isEmpty());
+    }
+
+    // A total-I0 spectrum stands for I0 only when read as "9809" with incident intensities;
+    // its point k serves the group that starts at image k, 0 past its end.
+    void totalI0_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<double>>("mu");
+        QTest::addColumn<int>("plainLines");
+        const double l4 = std::log(4.0), l8 = std::log(8.0), l2 = std::log(2.0);
+        QTest::newRow("9809, two points")
+            << QByteArray("9809  test\nD= 3.13553\nOffset 0 0\n"
+                          "1 20.0 0 400 1\n1 19.9 0 800 1\n")
+            << QList<double>{l4, l8, 1, 1, 1} << 0;
+        QTest::newRow("plain two columns")
+            << QByteArray("8000 1\n8010 1\n8020 1\n") << QList<double>{l2, l2, l2, l2, l2} << 1;
+    }
+    void totalI0()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<double>, mu);
+        QFETCH(int, plainLines);
+        QTemporaryDir dir;
+        const QString f = dir.filePath("total.dat");
+        QVERIFY(writeText(f, file));
+        Body body;
+        for (int i = 0; i < 5; ++i)
+            body.loadedI1(image(100, 8000 + 10 * i), i, 5, body.i1Serial);
+        body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
+        body.finishedLoadI1Files();
+        MessageLog log;
+        body.newTotalI0ofI1File(f);
+        QVERIFY(!body.totalI0ofI1.points.isEmpty());
+        QCOMPARE(log.count(QStringLiteral("I0 stack")), plainLines);
+        const QList<double> got = ys(body.spectrumAtAPoint(1, 1, 0, 0));
+        QCOMPARE(got.size(), mu.size());
+        for (int k = 0; k < mu.size(); ++k)
+            COMPARE_NEAR(got.at(k), mu.at(k));
+    }
+
+    // One debug line per point of a total-I0 file: its energy and its incident intensity.
+    void totalI0Lines()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.filePath("total.dat");
+        QVERIFY(writeText(f, "9809\nOffset\n1 20.0 0 400 1\n1 19.9 0 800 1\n"));
+        Body body;
+        MessageLog log;
+        body.newTotalI0ofI0File(f);
+        QCOMPARE(body.totalI0ofI0.points.size(), 2);
+        QCOMPARE(log.countEnding(QStringLiteral(" 400")), 1);
+        QCOMPARE(log.countEnding(QStringLiteral(" 800")), 1);
+        // Read and logged, but no spectrum uses it.
+        body.loadedI1(image(100, 8000), 0, 1, body.i1Serial);
+        body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
+        body.finishedLoadI1Files();
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(2.0));
+    }
+
+    void backgroundSpectrum()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.filePath("bg.dat");
+        QVERIFY(writeText(f, "8000 1\n8010 2\n8020 3\n"));
+        Body body;
+        body.selectedBG(f);
+        QVERIFY(body.bgValid);
+        QCOMPARE(body.bgView.target.points.size(), 3);
+        QCOMPARE(body.bgView.xMin, 8000.0);
+        QCOMPARE(body.bgView.xMax, 8020.0);
+        body.clearedBG();
+        QVERIFY(!body.bgValid);
+        body.selectedBG(dir.filePath("missing.dat"));
+        QVERIFY(!body.bgValid);
+    }
+
+    // The shift map and the analysis map are shown as the over layer.
+    void displaySource()
+    {
+        Body body;
+        body.ShowShiftMap->setChecked(true);
+        QVERIFY(body.dispA->showOverLayer);
+        QCOMPARE(body.dispA->overLayer, &body.eShiftMap);
+        body.ShowResAnalysis->setChecked(true);
+        QVERIFY(body.dispA->showOverLayer);
+        QCOMPARE(body.dispA->overLayer, body.analyzer->selectedMap());
+    }
+
+    // A drag on the colour bar recolours only the image shown; "Set All" every image of
+    // the displayed stack.
+    void recolouring_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QList<bool>>("rebuilt");
+        QTest::newRow("drag") << false << QList<bool>{false, true, false};
+        QTest::newRow("set all") << true << QList<bool>{true, true, true};
+    }
+    void recolouring()
+    {
+        QFETCH(bool, all);
+        QFETCH(QList<bool>, rebuilt);
+        Body body;
+        body.SelectI1Files->setShowLatest(false);
+        for (int i = 0; i < 3; ++i)
+            body.loadedI1(image(10 * i, 8000 + i), i, 3, body.i1Serial);
+        body.finishedLoadI1Files();
+        body.SelectI1Files->select(1);
+        QList<qint64> before;
+        for (TiffData* d : body.i1Images) {
+            d->makeDispImage();
+            QVERIFY(d->dispImage);
+            before << keyOf(d);
+        }
+        MessageLog log;
+        if (all)
+            body.cBarUpdated();
+        else
+            body.cBarUpdating();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(keyOf(body.i1Images.at(i)) != before.at(i), rebuilt.at(i));
+        QCOMPARE(log.count(QStringLiteral("cBarUpdated")), all ? 1 : 0);
+
+        // With the shift map shown, no image of the stack is rebuilt.
+        before.clear();
+        for (TiffData* d : body.i1Images)
+            before << keyOf(d);
+        body.ShowShiftMap->setChecked(true);
+        body.cBarUpdated();
+        body.cBarUpdating();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(keyOf(body.i1Images.at(i)), before.at(i));
+    }
+
+    void recolouringAnEmptyStack()
+    {
+        Body body;
+        MessageLog log;
+        body.cBarUpdating();
+        body.cBarUpdated();
+        QCOMPARE(log.count(QStringLiteral("cBarUpdated")), 1);
+    }
+};
+
+LUMORA_TEST_MAIN(TestBodyStacks)
+#include "tst_BodyStacks.moc"
