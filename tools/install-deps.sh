@@ -2,7 +2,8 @@
 # Installs the Debian packages Lumora needs to build, test and run (only the missing ones).
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-      qt6-image-formats-plugins libtiff-dev libfftw3-dev libgl-dev xvfb xauth iproute2 util-linux python3)
+      qt6-image-formats-plugins libtiff-dev libfftw3-dev libgl-dev xvfb xauth iproute2 util-linux python3
+      fonts-ipafont-gothic)
 [ "${LUMORA_BENCH:-0}" = 1 ] && pkgs+=(libbenchmark-dev)
 missing=()
 for p in "${pkgs[@]}"; do
