@@ -53,6 +53,22 @@ float finiteFloat(double v)
     return float(v);
 }
 
+// One little-endian row of ITEX pixels; min and max grow to cover it.
+template <typename T>
+T* itexRow(const uchar* src, int width, double& min, double& max)
+{
+    T* row = new T[width];
+    for (int x = 0; x < width; ++x) {
+        row[x] = qFromLittleEndian<T>(src + sizeof(T) * x);
+        const double v = row[x];
+        if (v < min)
+            min = v;
+        if (v > max)
+            max = v;
+    }
+    return row;
+}
+
 } // namespace
 
 bool TiffData::readFile(const QString& fname, const ErrPoints* eps, int frame,
@@ -301,29 +317,10 @@ bool TiffData::readItex(const QString& fname)
             return sizeError();
         }
         const uchar* src = reinterpret_cast<const uchar*>(raw.constData());
-        if (wide) {
-            quint32* row = new quint32[width];
-            for (int x = 0; x < width; ++x) {
-                row[x] = qFromLittleEndian<quint32>(src + 4 * x);
-                const double v = row[x];
-                if (v < min)
-                    min = v;
-                if (v > max)
-                    max = v;
-            }
-            rows.append(row);
-        } else {
-            quint16* row = new quint16[width];
-            for (int x = 0; x < width; ++x) {
-                row[x] = qFromLittleEndian<quint16>(src + 2 * x);
-                const double v = row[x];
-                if (v < min)
-                    min = v;
-                if (v > max)
-                    max = v;
-            }
-            rows.append(row);
-        }
+        if (wide)
+            rows.append(itexRow<quint32>(src, width, min, max));
+        else
+            rows.append(itexRow<quint16>(src, width, min, max));
     }
     type = wide ? ItexData32 : ItexData16;
     f.close();

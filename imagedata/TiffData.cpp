@@ -404,6 +404,37 @@ void TiffData::repairErrPoints()
     }
 }
 
+EnergyBracket energyBracket(const QList<TiffData*>& stack, double e)
+{
+    const qsizetype n = stack.size();
+    if (n < 2)
+        return {};
+    // A stack spaced in angle descends in energy: walk it in reverse, so that it gives
+    // the same result as its mirror.
+    const bool reversed = stackOrder(stack) == StackOrder::Descending;
+    auto index = [&](qsizetype i) { return reversed ? n - 1 - i : i; };
+    auto energyAt = [&](qsizetype i) { return stack.at(index(i))->energy; };
+    qsizetype lo, hi;
+    if (e < energyAt(0)) {
+        lo = 0;
+        hi = 1;
+    } else if (e >= energyAt(n - 1)) {
+        lo = n - 2;
+        hi = n - 1;
+    } else {
+        lo = 0;
+        hi = n - 1;
+        while (lo + 1 < hi) {
+            const qsizetype mid = (lo + hi) / 2;
+            if (e >= energyAt(mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    return {index(lo), index(hi)};
+}
+
 double boxSumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int hw, int vw,
                       bool oddSquare)
 {
@@ -412,30 +443,9 @@ double boxSumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int
         return 1;
     if (n == 1)
         return stack.first()->boxSum(x, y, hw, vw, oddSquare);
-    // A stack spaced in angle descends in energy: walk it in reverse, so that it gives
-    // the same result as its mirror.
-    const bool reversed = stackOrder(stack) == StackOrder::Descending;
-    auto at = [&](qsizetype i) { return stack.at(reversed ? n - 1 - i : i); };
-    qsizetype lo, hi;
-    if (e < at(0)->energy) {
-        lo = 0;
-        hi = 1;
-    } else if (e >= at(n - 1)->energy) {
-        lo = n - 2;
-        hi = n - 1;
-    } else {
-        lo = 0;
-        hi = n - 1;
-        while (lo + 1 < hi) {
-            const qsizetype mid = (lo + hi) / 2;
-            if (e >= at(mid)->energy)
-                lo = mid;
-            else
-                hi = mid;
-        }
-    }
-    const TiffData* a = at(lo);
-    const TiffData* b = at(hi);
+    const EnergyBracket k = energyBracket(stack, e);
+    const TiffData* a = stack.at(k.lower);
+    const TiffData* b = stack.at(k.upper);
     return interpolate(e, a->energy, a->boxSum(x, y, hw, vw, oddSquare), b->energy,
                        b->boxSum(x, y, hw, vw, oddSquare));
 }

@@ -115,6 +115,14 @@ inline double TiffData::elementAt(const void* row, int c) const
     }
 }
 
+// Stack indices of the two images whose energies bracket e (the two end images when e
+// lies outside the stack); lower is the one of lower energy in an ordered stack. Both are
+// 0 for a stack of fewer than two images.
+struct EnergyBracket {
+    qsizetype lower = 0;
+    qsizetype upper = 0;
+};
+EnergyBracket energyBracket(const QList<TiffData*>& stack, double e);
 // Box sum at energy e, interpolated between the two neighbouring images of the stack.
 double boxSumAtEnergy(const QList<TiffData*>& stack, double e, int x, int y, int hw, int vw,
                       bool oddSquare);

@@ -50,72 +50,36 @@ class I0AtEnergy
 {
 public:
     I0AtEnergy(QList<TiffData*> stack, int x, int y, int hw, int hh, bool odd)
-        : stack_(std::move(stack)), n_(stack_.size()), x_(x), y_(y), hw_(hw), hh_(hh), odd_(odd)
+        : stack_(std::move(stack)), x_(x), y_(y), hw_(hw), hh_(hh), odd_(odd),
+          sums_(size_t(stack_.size()), 0.0), have_(size_t(stack_.size()), 0)
     {
-        bool asc = true, desc = true;
-        for (qsizetype i = 1; i < n_ && (asc || desc); ++i) {
-            const double a = stack_.at(i - 1)->energy, b = stack_.at(i)->energy;
-            if (!(a <= b))
-                asc = false;
-            if (!(a >= b))
-                desc = false;
-        }
-        // An unordered stack keeps the shared function's search and its warning.
-        unordered_ = !asc && !desc;
-        reversed_ = !asc && desc;
-        if (!unordered_) {
-            sums_.assign(size_t(n_), 0.0);
-            have_.assign(size_t(n_), 0);
-        }
     }
 
     double at(double e)
     {
-        if (n_ == 0)
+        const qsizetype n = stack_.size();
+        if (n == 0)
             return 1;
-        if (unordered_)
-            return boxSumAtEnergy(stack_, e, x_, y_, hw_, hh_, odd_);
-        if (n_ == 1)
+        if (n == 1)
             return sumOf(0);
-        qsizetype lo, hi;
-        if (e < energyOf(0)) {
-            lo = 0;
-            hi = 1;
-        } else if (e >= energyOf(n_ - 1)) {
-            lo = n_ - 2;
-            hi = n_ - 1;
-        } else {
-            lo = 0;
-            hi = n_ - 1;
-            while (lo + 1 < hi) {
-                const qsizetype mid = (lo + hi) / 2;
-                if (e >= energyOf(mid))
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-        }
-        return interpolate(e, energyOf(lo), sumOf(lo), energyOf(hi), sumOf(hi));
+        const EnergyBracket k = energyBracket(stack_, e);
+        return interpolate(e, stack_.at(k.lower)->energy, sumOf(k.lower),
+                           stack_.at(k.upper)->energy, sumOf(k.upper));
     }
 
 private:
-    // i counts along ascending energy.
-    const TiffData* image(qsizetype i) const { return stack_.at(reversed_ ? n_ - 1 - i : i); }
-    double energyOf(qsizetype i) const { return image(i)->energy; }
     double sumOf(qsizetype i)
     {
         if (!have_[size_t(i)]) {
-            sums_[size_t(i)] = image(i)->boxSum(x_, y_, hw_, hh_, odd_);
+            sums_[size_t(i)] = stack_.at(i)->boxSum(x_, y_, hw_, hh_, odd_);
             have_[size_t(i)] = 1;
         }
         return sums_[size_t(i)];
     }
 
     const QList<TiffData*> stack_;
-    const qsizetype n_;
     const int x_, y_, hw_, hh_;
     const bool odd_;
-    bool unordered_ = false, reversed_ = false;
     std::vector<double> sums_;
     std::vector<char> have_;
 };

@@ -36,6 +36,17 @@ inline double energyOf(const Spectrum& s, const QPointF& p)
 {
     return s.useShift ? p.x() - s.shift : p.x();
 }
+
+// The ends of a curved join: a on this line, b on the other. False when the other line
+// does not fall below this one or the join would have no width.
+bool joinEnds(const VictLine& self, const VictLine& other, bool upper, double& a, double& b)
+{
+    if (!(other.slope < self.slope))
+        return false;
+    a = upper ? self.hi : self.lo;
+    b = upper ? other.hi : other.lo;
+    return !(b == a);
+}
 }
 
 VictLine::VictLine()
@@ -239,11 +250,8 @@ void VictLine::joinHyperbola(const VictLine& other, bool upper)
 
 void VictLine::joinCubic(const VictLine& other, bool upper)
 {
-    if (!(other.slope < slope))
-        return;
-    const double a = upper ? hi : lo;
-    double b = upper ? other.hi : other.lo;
-    if (b == a)
+    double a, b;
+    if (!joinEnds(*this, other, upper, a, b))
         return;
     double s, v;
     double e[4], target[4];
@@ -316,11 +324,8 @@ void VictLine::joinCubic(const VictLine& other, bool upper)
 
 void VictLine::joinBezier(const VictLine& other, bool upper)
 {
-    if (!(other.slope < slope))
-        return;
-    const double a = upper ? hi : lo;
-    const double b = upper ? other.hi : other.lo;
-    if (b == a)
+    double a, b;
+    if (!joinEnds(*this, other, upper, a, b))
         return;
     QPointF P[4];
     if (upper) {

@@ -49,6 +49,15 @@ void reversed(Spectrum& s)
     std::reverse(pts.begin(), pts.end());
     refill(s, pts);
 }
+
+// A file read replaces the spectrum and its intensities, even when the file will not open.
+bool startReading(XafsSpectrum& s, QFile& f)
+{
+    s.clearPoints();
+    s.i0.clearPoints();
+    s.i1.clearPoints();
+    return f.open(QIODevice::ReadOnly | QIODevice::Text);
+}
 }
 
 XafsSpectrum::XafsSpectrum()
@@ -401,11 +410,8 @@ void XafsSpectrum::reverseIfDescending(bool withIntensities)
 
 bool XafsSpectrum::read9809(const QString& fileName)
 {
-    clearPoints();
-    i0.clearPoints();
-    i1.clearPoints();
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!startReading(*this, f))
         return false;
     double d = kDefaultLatticeD;
     bool inHeader = true;
@@ -443,11 +449,8 @@ bool XafsSpectrum::read9809(const QString& fileName)
 
 bool XafsSpectrum::readPlainXY(const QString& fileName)
 {
-    clearPoints();
-    i0.clearPoints();
-    i1.clearPoints();
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!startReading(*this, f))
         return false;
     while (!f.atEnd()) {
         const QStringList items = itemsOf(f.readLine());

@@ -1,45 +1,13 @@
 #include "TestCommon.h"
 
 #include "Cfg.h"
+#include "CfgTestSupport.h"
 
 #include <vector>
 
 namespace {
-// Collects the debug lines written while it lives.
-struct DebugLog {
-    static QStringList* lines;
-    static QtMessageHandler previous;
-    QStringList collected;
-    DebugLog()
-    {
-        lines = &collected;
-        previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-                if (type == QtDebugMsg && lines)
-                    lines->append(msg);
-                else if (previous)
-                    previous(type, ctx, msg);
-            });
-    }
-    ~DebugLog()
-    {
-        qInstallMessageHandler(previous);
-        lines = nullptr;
-    }
-};
-QStringList* DebugLog::lines = nullptr;
-QtMessageHandler DebugLog::previous = nullptr;
-
-void parse(Cfg& cfg, const QStringList& words)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& w : words)
-        bytes.push_back(w.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    cfg.parseArgs(int(argv.size()), argv.data());
-}
+using cfgtest::DebugLog;
+using cfgtest::parse;
 
 // "key|value|rest" per history entry.
 QStringList historyOf(const Cfg& cfg)

@@ -1,6 +1,7 @@
 #include "TestCommon.h"
 
 #include "CfgFile.h"
+#include "CfgTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,55 +11,9 @@
 #include <vector>
 
 namespace {
-// Collects the debug lines written while it lives.
-struct DebugLog {
-    static QStringList* lines;
-    static QtMessageHandler previous;
-    QStringList collected;
-    DebugLog()
-    {
-        lines = &collected;
-        previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-                if (type == QtDebugMsg && lines)
-                    lines->append(msg);
-                else if (previous)
-                    previous(type, ctx, msg);
-            });
-    }
-    ~DebugLog()
-    {
-        qInstallMessageHandler(previous);
-        lines = nullptr;
-    }
-    int count(const QString& part) const
-    {
-        int n = 0;
-        for (const QString& l : collected)
-            n += l.contains(part) ? 1 : 0;
-        return n;
-    }
-};
-QStringList* DebugLog::lines = nullptr;
-QtMessageHandler DebugLog::previous = nullptr;
-
-void parse(Cfg& cfg, const QStringList& words)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& w : words)
-        bytes.push_back(w.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    cfg.parseArgs(int(argv.size()), argv.data());
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
+using cfgtest::DebugLog;
+using cfgtest::parse;
+using cfgtest::writeFile;
 
 // Asks nobody: the reply is whatever the test put there.
 void silenceQuery(CfgFile& cfg, int* asked = nullptr)

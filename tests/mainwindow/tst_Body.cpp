@@ -1,5 +1,7 @@
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Analyzer.h"
 #include "Analyzer2.h"
 #include "BatchCtrl.h"
@@ -26,59 +28,14 @@
 #include <vector>
 
 namespace {
-// Every message written while one is alive, passed on to the handler before it. The
-// loader threads write too, hence the lock.
-class MessageLog {
-public:
-    MessageLog()
-    {
-        current = this;
-        previous = qInstallMessageHandler(&MessageLog::handler);
-    }
-    ~MessageLog()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    QStringList lines;
-
-    bool contains(const QString& part) const
-    {
-        QMutexLocker lock(&mutex);
-        for (const QString& l : lines)
-            if (l.contains(part))
-                return true;
-        return false;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-    {
-        if (!current)
-            return;
-        {
-            QMutexLocker lock(&current->mutex);
-            current->lines << msg;
-        }
-        if (current->previous)
-            current->previous(type, ctx, msg);
-    }
-    static MessageLog* current;
-    mutable QMutex mutex;
-    QtMessageHandler previous = nullptr;
-};
-MessageLog* MessageLog::current = nullptr;
+using bodytest::MessageLog;
+using bodytest::setKey;
 
 void resetConfig()
 {
     static_cast<Cfg&>(globalCfg) = Cfg();
     showAnalyzer2Button = false;
     globalErrPoints = ErrPoints();
-}
-
-void define(const QString& key, const QString& value)
-{
-    globalCfg.define(key, value, value);
 }
 
 // n small 16-bit TIFF files in dir, each w x h.
@@ -237,7 +194,7 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(bool, useStars);
         for (int i = 0; i + 1 < cfg.size(); i += 2)
-            define(cfg[i], cfg[i + 1]);
+            setKey(cfg[i], cfg[i + 1]);
         Body body;
         QCOMPARE(body.stars.hostLE->text(), fields[0]);
         QCOMPARE(body.stars.nameOnStarsLE->text(), fields[1]);
@@ -261,7 +218,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, shown);
         if (!value.isNull())
-            define("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", value);
+            setKey("SHOW_SEND_TO_STARS_ON_XAFS_VIEW", value);
         Body body;
         QCOMPARE(!body.xafsView->toStars_->isHidden(), shown);
     }

@@ -3,6 +3,8 @@
 // painted over the image display.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "AnalyzeCond.h"
 #include "Analyzed2DRes.h"
 #include "Body.h"
@@ -25,16 +27,11 @@
 #include <set>
 
 namespace {
-void setKey(const QString& key, const QString& value) { globalCfg.define(key, value, value); }
-
 // A main window that opens no network port and pushes nothing.
 std::unique_ptr<Body> newBody()
 {
-    static_cast<Cfg&>(globalCfg) = Cfg();
     showAnalyzer2Button = false;
-    setKey(QStringLiteral("USE_TCP"), QStringLiteral("0"));
-    setKey(QStringLiteral("USE_SERVER"), QStringLiteral("0"));
-    return std::make_unique<Body>();
+    return bodytest::newOfflineBody();
 }
 
 using PixelFn = std::function<double(int, int)>;

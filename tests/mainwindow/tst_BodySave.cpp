@@ -2,6 +2,8 @@
 // window, checked by the files that land in a temporary folder and the STARS events.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Analyzer.h"
 #include "Body.h"
 #include "CfgFile.h"
@@ -25,88 +27,15 @@
 #include <vector>
 
 namespace {
-void setKey(const QString& key, const QString& value) { globalCfg.define(key, value, value); }
+using bodytest::DebugCapture;
+using bodytest::addI1Image;
+using bodytest::captured;
+using bodytest::events;
+using bodytest::listing;
+using bodytest::setKey;
 
 // A main window that opens no network port and pushes nothing.
-std::unique_ptr<Body> newBody()
-{
-    static_cast<Cfg&>(globalCfg) = Cfg();
-    setKey(QStringLiteral("USE_TCP"), QStringLiteral("0"));
-    setKey(QStringLiteral("USE_SERVER"), QStringLiteral("0"));
-    return std::make_unique<Body>();
-}
-
-// Debug lines while it lives; other messages still reach the strict handler.
-QStringList captured;
-QtMessageHandler previousHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-{
-    if (type == QtDebugMsg)
-        captured << msg;
-    if (previousHandler)
-        previousHandler(type, ctx, msg);
-}
-struct DebugCapture {
-    DebugCapture()
-    {
-        captured.clear();
-        previousHandler = qInstallMessageHandler(capture);
-    }
-    ~DebugCapture() { qInstallMessageHandler(previousHandler); }
-    bool has(const QString& part) const
-    {
-        for (const QString& m : captured)
-            if (m.contains(part))
-                return true;
-        return false;
-    }
-};
-
-// The event texts ("SavedImage /path") out of the lines Stars reports.
-QStringList events(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy) {
-        QString s = args.at(0).toString();
-        const QString notReady = QStringLiteral("Stars is not ready (");
-        if (s.startsWith(notReady) && s.endsWith(QLatin1Char(')')))
-            s = s.mid(notReady.size()).chopped(1);
-        const QString to = QStringLiteral(">System _");
-        out << s.mid(s.indexOf(to) + to.size());
-    }
-    return out;
-}
-
-QStringList listing(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-// A 16-bit image written to a file and read back, so it is exactly what a load gives.
-TiffData* addI1Image(Body& b, const QString& dir, int w, int h,
-                     const std::function<quint16(int, int)>& value, double energy = 9000)
-{
-    std::vector<quint16> px(size_t(w) * size_t(h));
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            px[size_t(y) * size_t(w) + size_t(x)] = value(x, y);
-    const QString path = QDir(dir).filePath(QStringLiteral("i1_%1.tif").arg(b.i1Images.size()));
-    if (!SaveTiff().writeTiff16(path, w, h, px.data(), qint64(px.size())))
-        return nullptr;
-    auto* td = new TiffData;
-    if (!td->readFile(path)) {
-        delete td;
-        return nullptr;
-    }
-    td->energy = energy;
-    td->colorBar = b.CBar;
-    if (b.i1Images.isEmpty()) {
-        b.imgW = w;
-        b.imgH = h;
-    }
-    b.i1Images.append(td);
-    return td;
-}
+std::unique_ptr<Body> newBody() { return bodytest::newOfflineBody(); }
 
 quint16 gradient(int x, int y) { return quint16(100 * x + 7 * y); }
 

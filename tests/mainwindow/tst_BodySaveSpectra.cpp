@@ -2,6 +2,8 @@
 // report of a spectrum file saved by the spectrum view.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Body.h"
 #include "CfgFile.h"
 #include "ImgDispA.h"
@@ -18,59 +20,15 @@
 #include <vector>
 
 namespace {
-void setKey(const QString& key, const QString& value) { globalCfg.define(key, value, value); }
+using bodytest::DebugCapture;
+using bodytest::captured;
+using bodytest::events;
+using bodytest::listing;
+using bodytest::setKey;
 
 std::unique_ptr<Body> newBody(const QString& useStars = QStringLiteral("1"))
 {
-    static_cast<Cfg&>(globalCfg) = Cfg();
-    setKey(QStringLiteral("USE_TCP"), QStringLiteral("0"));
-    setKey(QStringLiteral("USE_SERVER"), QStringLiteral("0"));
-    setKey(QStringLiteral("USE_STARS"), useStars);
-    return std::make_unique<Body>();
-}
-
-QStringList captured;
-QtMessageHandler previousHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-{
-    if (type == QtDebugMsg)
-        captured << msg;
-    if (previousHandler)
-        previousHandler(type, ctx, msg);
-}
-struct DebugCapture {
-    DebugCapture()
-    {
-        captured.clear();
-        previousHandler = qInstallMessageHandler(capture);
-    }
-    ~DebugCapture() { qInstallMessageHandler(previousHandler); }
-    int count(const QString& part) const
-    {
-        int n = 0;
-        for (const QString& m : captured)
-            n += m.contains(part) ? 1 : 0;
-        return n;
-    }
-};
-
-QStringList events(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy) {
-        QString s = args.at(0).toString();
-        const QString notReady = QStringLiteral("Stars is not ready (");
-        if (s.startsWith(notReady) && s.endsWith(QLatin1Char(')')))
-            s = s.mid(notReady.size()).chopped(1);
-        const QString to = QStringLiteral(">System _");
-        out << s.mid(s.indexOf(to) + to.size());
-    }
-    return out;
-}
-
-QStringList listing(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return bodytest::newOfflineBody(useStars);
 }
 
 QStringList linesOf(const QString& path)
@@ -87,23 +45,7 @@ QStringList linesOf(const QString& path)
 // A constant image written as a 16-bit TIFF and read back, appended to the I1 stack.
 bool addI1Image(Body& b, const QString& dir, int w, int h, quint16 value, double energy)
 {
-    const std::vector<quint16> px(size_t(w) * size_t(h), value);
-    const QString path = QDir(dir).filePath(QStringLiteral("i1_%1.tif").arg(b.i1Images.size()));
-    if (!SaveTiff().writeTiff16(path, w, h, px.data(), qint64(px.size())))
-        return false;
-    auto* td = new TiffData;
-    if (!td->readFile(path)) {
-        delete td;
-        return false;
-    }
-    td->energy = energy;
-    td->colorBar = b.CBar;
-    if (b.i1Images.isEmpty()) {
-        b.imgW = w;
-        b.imgH = h;
-    }
-    b.i1Images.append(td);
-    return true;
+    return bodytest::addI1Image(b, dir, w, h, [value](int, int) { return value; }, energy);
 }
 
 // Three constant 25 x 20 images (2, 4, 8 counts), no I0, scan area (10, 5)-(30, 15),

@@ -2,6 +2,8 @@
 // and the scan over the image display's area.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Body.h"
 #include "CfgFile.h"
 #include "ImgDispA.h"
@@ -9,24 +11,8 @@
 #include <functional>
 
 namespace {
-void resetConfig()
-{
-    static_cast<Cfg&>(globalCfg) = Cfg();
-    for (const char* k : {"USE_SERVER", "USE_TCP", "USE_STARS"})
-        globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
-    globalErrPoints = ErrPoints();
-}
-
-TiffData* blank(int w, int h)
-{
-    auto* d = new TiffData;
-    d->type = FloatData;
-    d->width = w;
-    d->height = h;
-    for (int y = 0; y < h; ++y)
-        d->rows.append(new float[size_t(w)]());
-    return d;
-}
+using bodytest::blank;
+using bodytest::resetConfig;
 
 using IntOf = std::function<int(const Body&)>;
 using EditOf = std::function<QLineEdit*(Body&)>;

@@ -2,6 +2,8 @@
 // the push to a loopback receiver, as the configuration routes them.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Body.h"
 #include "CfgFile.h"
 #include "ImgDispA.h"
@@ -14,7 +16,8 @@
 #include <memory>
 
 namespace {
-void setKey(const QString& key, const QString& value) { globalCfg.define(key, value, value); }
+using bodytest::events;
+using bodytest::setKey;
 
 // Keys are read at construction, so they are set first.
 std::unique_ptr<Body> newBody(const QString& useStars, const QString& useTcp, int port)
@@ -48,21 +51,6 @@ public:
     }
     int port() const { return server.serverPort(); }
 };
-
-// The event texts out of the lines Stars reports.
-QStringList events(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy) {
-        QString s = args.at(0).toString();
-        const QString notReady = QStringLiteral("Stars is not ready (");
-        if (s.startsWith(notReady) && s.endsWith(QLatin1Char(')')))
-            s = s.mid(notReady.size()).chopped(1);
-        const QString to = QStringLiteral(">System _");
-        out << s.mid(s.indexOf(to) + to.size());
-    }
-    return out;
-}
 
 QString eventOf(const QByteArray& block)
 {

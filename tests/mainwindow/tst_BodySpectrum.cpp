@@ -3,6 +3,8 @@
 // copy, the re-entry guard and the position signal.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Analyzer.h"
 #include "Body.h"
 #include "CalibCtrl.h"
@@ -16,56 +18,16 @@
 #include <functional>
 
 namespace {
-class MessageLog {
-public:
-    MessageLog()
-    {
-        current = this;
-        previous = qInstallMessageHandler(&MessageLog::handler);
-    }
-    ~MessageLog()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    QStringList lines;
+using bodytest::MessageLog;
+using bodytest::resetConfig;
+using bodytest::xs;
+using bodytest::ys;
 
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-    {
-        if (current)
-            current->lines << msg;
-        if (current && current->previous)
-            current->previous(type, ctx, msg);
-    }
-    static MessageLog* current;
-    QtMessageHandler previous = nullptr;
-};
-MessageLog* MessageLog::current = nullptr;
-
-void resetConfig()
-{
-    static_cast<Cfg&>(globalCfg) = Cfg();
-    for (const char* k : {"USE_SERVER", "USE_TCP", "USE_STARS"})
-        globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
-    globalErrPoints = ErrPoints();
-}
-
-// A float image of w x h with pixel (x, y) = f(x, y).
+// A float image of w x h with pixel (x, y) = f(x, y), shown over 0 to 1000.
 TiffData* image(int w, int h, double energy, const std::function<double(int, int)>& f,
                 double expTime = 100)
 {
-    auto* d = new TiffData;
-    d->type = FloatData;
-    d->width = w;
-    d->height = h;
-    for (int y = 0; y < h; ++y)
-        d->rows.append(new float[size_t(w)]());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            d->setValue(x, y, f(x, y));
-    d->energy = energy;
-    d->expTimeMS = expTime;
+    TiffData* d = bodytest::image(w, h, energy, f, expTime);
     d->min = 0;
     d->max = 1000;
     return d;
@@ -96,22 +58,6 @@ void loadI0(Body& body, const QList<TiffData*>& images)
         images.at(i)->energy = e;
     }
     body.finishedLoadI0Files();
-}
-
-QList<double> xs(const Spectrum& s)
-{
-    QList<double> v;
-    for (const QPointF& p : s.points)
-        v << p.x();
-    return v;
-}
-
-QList<double> ys(const Spectrum& s)
-{
-    QList<double> v;
-    for (const QPointF& p : s.points)
-        v << p.y();
-    return v;
 }
 
 bool near(const QList<double>& a, const QList<double>& b)

@@ -4,6 +4,8 @@
 // the display source and the recolouring after the colour bar changes.
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "Analyzer.h"
 #include "Body.h"
 #include "CfgFile.h"
@@ -23,56 +25,8 @@
 #include <vector>
 
 namespace {
-// Every message written while one is alive, passed on to the handler before it.
-class MessageLog {
-public:
-    MessageLog()
-    {
-        current = this;
-        previous = qInstallMessageHandler(&MessageLog::handler);
-    }
-    ~MessageLog()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    QStringList lines;
-
-    int count(const QString& part) const
-    {
-        int n = 0;
-        for (const QString& l : lines)
-            n += l.contains(part) ? 1 : 0;
-        return n;
-    }
-    int countEnding(const QString& end) const
-    {
-        int n = 0;
-        for (const QString& l : lines)
-            n += l.endsWith(end) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
-    {
-        if (current)
-            current->lines << msg;
-        if (current && current->previous)
-            current->previous(type, ctx, msg);
-    }
-    static MessageLog* current;
-    QtMessageHandler previous = nullptr;
-};
-MessageLog* MessageLog::current = nullptr;
-
-void resetConfig()
-{
-    static_cast<Cfg&>(globalCfg) = Cfg();
-    for (const char* k : {"USE_SERVER", "USE_TCP", "USE_STARS"})
-        globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
-    globalErrPoints = ErrPoints();
-}
+using bodytest::MessageLog;
+using bodytest::resetConfig;
 
 // A 16-bit TIFF of w x h pixels, all of one value.
 QString constTiff(const QString& dir, const QString& name, quint16 value, int w = 16, int h = 16)
@@ -157,13 +111,7 @@ struct LoadEnds {
     ~LoadEnds() { QObject::disconnect(c); }
 };
 
-QList<double> ys(const Spectrum& s)
-{
-    QList<double> v;
-    for (const QPointF& p : s.points)
-        v << p.y();
-    return v;
-}
+using bodytest::ys;
 
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 

@@ -1,5 +1,7 @@
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "AnalyzeCond.h"
 #include "Analyzed2DRes.h"
 #include "Analyzer.h"
@@ -18,36 +20,9 @@
 #include <memory>
 
 namespace {
-// An n x 1 map holding the values as given.
-std::unique_ptr<Analyzed2DRes> rowMap(const QList<double>& values)
-{
-    auto m = std::make_unique<Analyzed2DRes>(QStringLiteral("row"));
-    AnalyzeCond ac;
-    ac.set(int(values.size()), 1, 0, 0, QRectF(0, 0, values.size(), 1));
-    m->setAnalyzeCond(ac);
-    for (int i = 0; i < values.size(); i++)
-        m->data[size_t(i)] = values[i];
-    return m;
-}
-
-AnalyzeCond rowScan(int n)
-{
-    AnalyzeCond ac;
-    ac.set(n, 1, 0, 0, QRectF(0, 0, n, 1));
-    return ac;
-}
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            paints++;
-        return false;
-    }
-};
+using bodytest::PaintCounter;
+using bodytest::rowMap;
+using bodytest::rowScan;
 
 // A shown main window whose display has finished its first paints.
 struct ShownBody

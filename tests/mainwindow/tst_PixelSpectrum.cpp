@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Analyzed2DRes.h"
+#include "BodyTestSupport.h"
 #include "PixelSpectrum.h"
 #include "TestCommon.h"
 #include "TiffData.h"
@@ -16,23 +17,7 @@ namespace {
 const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A float image of w x h with pixel (x, y) = f(x, y).
-TiffData* image(int w, int h, double energy, const std::function<double(int, int)>& f,
-                double expTime = 100)
-{
-    auto* d = new TiffData;
-    d->type = FloatData;
-    d->width = w;
-    d->height = h;
-    for (int y = 0; y < h; ++y)
-        d->rows.append(new float[w]());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            d->setValue(x, y, f(x, y));
-    d->energy = energy;
-    d->expTimeMS = expTime;
-    return d;
-}
+using bodytest::image;
 
 TiffData* constant(double v, double energy = 0, int w = 3, int h = 3)
 {
@@ -63,21 +48,8 @@ struct Stacks {
     }
 };
 
-QList<double> ys(const Spectrum& s)
-{
-    QList<double> v;
-    for (const QPointF& p : s.points)
-        v << p.y();
-    return v;
-}
-
-QList<double> xs(const Spectrum& s)
-{
-    QList<double> v;
-    for (const QPointF& p : s.points)
-        v << p.x();
-    return v;
-}
+using bodytest::xs;
+using bodytest::ys;
 
 bool close(double a, double b)
 {

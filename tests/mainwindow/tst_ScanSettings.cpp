@@ -3,22 +3,14 @@
 #include <memory>
 
 #include "AnalyzeCond.h"
+#include "BodyTestSupport.h"
 #include "EdgeTable.h"
 #include "ScanSettings.h"
 #include "TestCommon.h"
 #include "TiffData.h"
 
 namespace {
-TiffData* blank(int w, int h)
-{
-    auto* d = new TiffData;
-    d->type = FloatData;
-    d->width = w;
-    d->height = h;
-    for (int y = 0; y < h; ++y)
-        d->rows.append(new float[w]());
-    return d;
-}
+using bodytest::blank;
 
 struct Images {
     QList<TiffData*> list;

@@ -1,5 +1,7 @@
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "BatchCtrl.h"
 #include "BatchKeywords.h"
 #include "Body.h"
@@ -19,23 +21,7 @@
 #include <vector>
 
 namespace {
-void parseWords(Cfg& cfg, const QStringList& words)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& w : words)
-        bytes.push_back(w.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    cfg.parseArgs(int(argv.size()), argv.data());
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
+using cfgtest::writeFile;
 
 // The start-up values as the program has them before anything is read.
 void resetGlobals()
@@ -190,7 +176,7 @@ private slots:
             ++asked;
             return QList<QHostAddress>();
         };
-        parseWords(cfg, expand(args, dir));
+        cfgtest::parse(cfg, expand(args, dir));
         name.replace("$D", dir);
 
         QCOMPARE(loadStartUpConfig(cfg, dir), name);
@@ -252,7 +238,7 @@ private slots:
         QVERIFY(tmp.isValid());
         writeFile(tmp.filePath("f.bat"), "a\nb");
         Cfg cfg;
-        parseWords(cfg, expand(args, tmp.path()));
+        cfgtest::parse(cfg, expand(args, tmp.path()));
 
         BatchCtrl bc;
         QSignalSpy spy(&bc, &BatchCtrl::doDispatchCmds);

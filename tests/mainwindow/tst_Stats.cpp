@@ -1,5 +1,7 @@
 #include "TestCommon.h"
 
+#include "BodyTestSupport.h"
+
 #include "AnalyzeCond.h"
 #include "Analyzed2DRes.h"
 #include "DispA.h"
@@ -16,25 +18,8 @@ namespace {
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
 const double inf_ = std::numeric_limits<double>::infinity();
 
-// An n x 1 map holding the values as given (also non-finite ones).
-std::unique_ptr<Analyzed2DRes> rowMap(const QList<double>& values)
-{
-    auto m = std::make_unique<Analyzed2DRes>(QStringLiteral("row"));
-    AnalyzeCond ac;
-    ac.set(int(values.size()), 1, 0, 0, QRectF(0, 0, values.size(), 1));
-    m->setAnalyzeCond(ac);
-    for (int i = 0; i < values.size(); i++)
-        m->data[size_t(i)] = values[i];
-    return m;
-}
-
-// Every pixel of the row, one point each.
-AnalyzeCond rowScan(int n)
-{
-    AnalyzeCond ac;
-    ac.set(n, 1, 0, 0, QRectF(0, 0, n, 1));
-    return ac;
-}
+using bodytest::rowMap;
+using bodytest::rowScan;
 
 QImage renderPlot(Stats& s)
 {
@@ -76,17 +61,7 @@ bool columnHas(const QImage& img, int x, const QColor& c, int y0, int y1)
     return false;
 }
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            paints++;
-        return false;
-    }
-};
+using bodytest::PaintCounter;
 }
 
 class TestStats : public QObject
