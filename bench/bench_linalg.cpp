@@ -41,23 +41,17 @@ static void BM_SolveInPlace(benchmark::State& state)
 }
 BENCHMARK(BM_SolveInPlace)->Arg(2)->Arg(3)->Arg(4)->Arg(6)->Arg(12);
 
-// The three LU steps as the line fits drive them, allocation included.
-static void BM_ThreeStepsWithAllocation(benchmark::State& state)
-{
-    const int n = int(state.range(0));
-    for (auto _ : state) {
-        double** a = LinAlg::newMatrix(n);
-        double** l = LinAlg::newMatrix(n);
-        double** u = LinAlg::newMatrix(n);
-        double* b = LinAlg::newVector(n);
-        double* y = LinAlg::newVector(n);
-        double* x = LinAlg::newVector(n);
-        int* perm = LinAlg::newIndexVector(n);
+// The storage of one n x n system, as the line fits allocate it.
+struct LuStorage {
+    explicit LuStorage(int size)
+        : n(size), a(LinAlg::newMatrix(n)), l(LinAlg::newMatrix(n)), u(LinAlg::newMatrix(n)),
+          b(LinAlg::newVector(n)), y(LinAlg::newVector(n)), x(LinAlg::newVector(n)),
+          perm(LinAlg::newIndexVector(n))
+    {
         fillSystem(n, a, b);
-        LinAlg::decomposeLU(n, a, l, u, perm);
-        LinAlg::forwardSubstitute(n, l, b, y, perm);
-        LinAlg::backSubstitute(n, u, y, x, perm);
-        benchmark::DoNotOptimize(x[perm[0]]);
+    }
+    ~LuStorage()
+    {
         LinAlg::deleteMatrix(n, a);
         LinAlg::deleteMatrix(n, l);
         LinAlg::deleteMatrix(n, u);
@@ -66,34 +60,41 @@ static void BM_ThreeStepsWithAllocation(benchmark::State& state)
         LinAlg::deleteVector(x);
         LinAlg::deleteIndexVector(perm);
     }
+    LuStorage(const LuStorage&) = delete;
+    LuStorage& operator=(const LuStorage&) = delete;
+    void solve()
+    {
+        LinAlg::decomposeLU(n, a, l, u, perm);
+        LinAlg::forwardSubstitute(n, l, b, y, perm);
+        LinAlg::backSubstitute(n, u, y, x, perm);
+        benchmark::DoNotOptimize(x[perm[0]]);
+    }
+    int n;
+    double** a;
+    double** l;
+    double** u;
+    double* b;
+    double* y;
+    double* x;
+    int* perm;
+};
+
+// The three LU steps as the line fits drive them, allocation included.
+static void BM_ThreeStepsWithAllocation(benchmark::State& state)
+{
+    for (auto _ : state) {
+        LuStorage s(int(state.range(0)));
+        s.solve();
+    }
 }
 BENCHMARK(BM_ThreeStepsWithAllocation)->Arg(2)->Arg(3)->Arg(4);
 
 // The three LU steps on storage allocated once.
 static void BM_ThreeStepsOnly(benchmark::State& state)
 {
-    const int n = int(state.range(0));
-    double** a = LinAlg::newMatrix(n);
-    double** l = LinAlg::newMatrix(n);
-    double** u = LinAlg::newMatrix(n);
-    double* b = LinAlg::newVector(n);
-    double* y = LinAlg::newVector(n);
-    double* x = LinAlg::newVector(n);
-    int* perm = LinAlg::newIndexVector(n);
-    fillSystem(n, a, b);
-    for (auto _ : state) {
-        LinAlg::decomposeLU(n, a, l, u, perm);
-        LinAlg::forwardSubstitute(n, l, b, y, perm);
-        LinAlg::backSubstitute(n, u, y, x, perm);
-        benchmark::DoNotOptimize(x[perm[0]]);
-    }
-    LinAlg::deleteMatrix(n, a);
-    LinAlg::deleteMatrix(n, l);
-    LinAlg::deleteMatrix(n, u);
-    LinAlg::deleteVector(b);
-    LinAlg::deleteVector(y);
-    LinAlg::deleteVector(x);
-    LinAlg::deleteIndexVector(perm);
+    LuStorage s(int(state.range(0)));
+    for (auto _ : state)
+        s.solve();
 }
 BENCHMARK(BM_ThreeStepsOnly)->Arg(2)->Arg(3)->Arg(4);
 

@@ -16,20 +16,14 @@
 #include "TestCommon.h"
 #include "TiffData.h"
 
+#include "BodyTestSupport.h"
+
 namespace {
 // A float image of w x h with pixel (x, y) = f(x, y), scaled over [lo, hi].
 std::unique_ptr<TiffData> image(int w, int h, const std::function<double(int, int)>& f,
                                 double lo = 0, double hi = 2)
 {
-    auto d = std::make_unique<TiffData>();
-    d->type = FloatData;
-    d->width = w;
-    d->height = h;
-    for (int y = 0; y < h; ++y)
-        d->rows.append(new float[size_t(w)]());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            d->setValue(x, y, f(x, y));
+    std::unique_ptr<TiffData> d(bodytest::image(w, h, 0, f));
     d->min = lo;
     d->max = hi;
     return d;
