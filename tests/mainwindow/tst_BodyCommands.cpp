@@ -353,7 +353,7 @@ private slots:
         static_cast<Cfg&>(globalCfg) = Cfg();
         QByteArray a0("lumora"), a1("-batch"), a2("d");
         char* argv[] = {a0.data(), a1.data(), a2.data()};
-        globalCfg.load(3, argv, false, main.fileName(), {});
+        globalCfg.load(3, argv, true, main.fileName(), {});
         QStringList sent;
         {
             Body body;
@@ -643,7 +643,8 @@ private slots:
 
         QCOMPARE(run(b, "scale_reset"), QList<int>({EX_SCALE_RESET}));
         QCOMPARE(run(b, "seek_image 1", false, 50), QList<int>({EX_SEEK_IMAGE}));
-        QCOMPARE(b.SelectI1Files->Selected->currentIndex(), 1);
+        QCOMPARE(b.dispA->data, b.i1Images.at(1));
+        QCOMPARE(b.ImgNo->text(), QString("1"));
         const QString s = dir.filePath("s.png");
         QCOMPARE(run(b, "save_image " + s), QList<int>({EX_SAVE_IMAGE}));
         QVERIFY(!QImage(s).isNull());
@@ -668,7 +669,10 @@ private slots:
         QCOMPARE(b.i1DarkArea, QRectF(1, 2, 10, 10));
         QCOMPARE(run(b, "clear_i1_dark_area"), QList<int>({EX_CLEAR_I1_DARK_AREA}));
         QVERIFY(!b.i1DarkAreaOn);
+        // Outside the stack only the slider and the number move.
         QCOMPARE(run(b, "seek_image 9", false, 50), QList<int>({EX_SEEK_IMAGE}));
+        QCOMPARE(b.dispA->data, b.i1Images.at(1));
+        QCOMPARE(b.ImgNo->text(), QString("9"));
         b.hide();
     }
 };
