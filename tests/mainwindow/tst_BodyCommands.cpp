@@ -214,6 +214,8 @@ private slots:
         b.vHWidth_->setText("3");
         b.aHWidth_->setText("3");
         QSignalSpy finishing(&b, &Body::finishing);
+        QSignalSpy all(&b, &Body::finishBatchExec);
+        int expectedTotal = 0;
         for (int id = 0; id < EX_NOT_EX_CMD; id++) {
             const QString word = exCmdName(id);
             const int expected = inRem ? int(EX_NOT_EX_CMD) : expectedCompletion(id, !params.isEmpty());
@@ -227,6 +229,7 @@ private slots:
             for (const QList<QVariant>& a : spy)
                 ids << a.at(0).toInt();
             const QString what = word + params;
+            expectedTotal += expected < 0 ? 0 : 1;
             const QList<int> want = expected < 0 ? QList<int>() : QList<int>({expected});
             if (ids != want) {
                 QStringList got;
@@ -238,6 +241,8 @@ private slots:
             QVERIFY2(errLines(b) == errsBefore + (errReport ? 1 : 0), qPrintable(what));
         }
         settle(200);
+        // No late second report from any command.
+        QCOMPARE(all.count(), expectedTotal);
         QCOMPARE(finishing.count(), inRem ? 0 : 1);
         if (inRem) {
             QCOMPARE(b.vHWidth_->text(), QString("3"));
