@@ -452,11 +452,17 @@ private slots:
         QByteArray flood;
         for (int i = 0; i < n; ++i)
             flood += "peer>Lumora Help H" + QByteArray::number(i) + "\n";
-        int ticks = 0;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start(1);
         QSignalSpy vlogs(&f.s(), &Stars::vlog);
+        // Lines handled between two ticks of a timer: few turns' worth, never the buffer.
+        int ticks = 0;
+        qsizetype lastCount = 0, mostBetweenTicks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            mostBetweenTicks = qMax(mostBetweenTicks, vlogs.count() - lastCount);
+            lastCount = vlogs.count();
+        });
+        timer.start(1);
         f.stub.send(flood);
         QTRY_COMPARE_WITH_TIMEOUT(f.sent().size(), n, 60000);
         const QList<QByteArray> got = f.sent();
@@ -464,6 +470,7 @@ private slots:
             QCOMPARE(got.at(i), "Lumora>peer @Help Er: Command [H" + QByteArray::number(i) + "] not found.");
         QCOMPARE(got.last(), "Lumora>peer @Help Er: Command [H" + QByteArray::number(n - 1) + "] not found.");
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        QVERIFY2(mostBetweenTicks <= 10 * Stars::maxLinesPerTurn, qPrintable(QString::number(mostBetweenTicks)));
         QCOMPARE(vlogs.count(), n);
     }
 
