@@ -494,7 +494,7 @@ private slots:
                              << QStringList{"x-4-0.jpg", "x-4-1.jpg", "x-6-0.jpg", "x-6-1.jpg"}
                              << QByteArray("jpeg");
         QTest::newRow("no suffix") << "x"
-                                   << QStringList{"x-0-0.", "x-0-1.", "x-2-0.", "x-2-1."}
+                                   << QStringList{"x-4-0.", "x-4-1.", "x-6-0.", "x-6-1."}
                                    << QByteArray("png");
     }
     void saveAllImages()
