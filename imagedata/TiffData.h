@@ -46,6 +46,7 @@ public:
     uchar* dispBuf = nullptr;      // owned, outlives dispImage
     QImage* dispImage = nullptr;   // owned
     double expTimeMS = 100.0;
+    bool expTimeRecorded = false;  // the file gave expTimeMS; otherwise it is the default
     int shiftX = 0, shiftY = 0;
     TiffDataType type = NoData;
 

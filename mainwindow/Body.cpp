@@ -306,6 +306,8 @@ void Body::setupLoaders()
     TotalI0ofI0XAFS->setMaxSelectBW(50);
     TotalI0ofI0XAFS->setMaxClearBW(50);
     connect(TotalI0ofI0XAFS, &XafsFileSelect::newFile, this, &Body::newTotalI0ofI0File);
+    connect(TotalI0ofI1XAFS, &XafsFileSelect::cleared, this, &Body::clearedTotalI0ofI1);
+    connect(TotalI0ofI0XAFS, &XafsFileSelect::cleared, this, &Body::clearedTotalI0ofI0);
 }
 
 void Body::setupDispA()

@@ -221,6 +221,8 @@ public slots:
     void clearedBG();
     void newTotalI0ofI1File(QString fname);
     void newTotalI0ofI0File(QString fname);
+    void clearedTotalI0ofI1();
+    void clearedTotalI0ofI0();
     void deglitch();
     void cBarUpdating();
     void cBarUpdated();
