@@ -64,6 +64,7 @@ void Body::clearI1Files()
     SelectI1Files->clearFiles();
     QMetaObject::invokeMethod(i1Loader, &LoadTiff::stop, Qt::QueuedConnection);
     imgProc.giveData(nullptr);
+    forgetProcImageIn(i1Images);
     deleteTiffDataList(i1Images);
     // The values belonged to the images just deleted.
     i1DarkAreaVals.clear();
@@ -76,6 +77,7 @@ void Body::clearI0Files()
     dispA->clearData();
     QMetaObject::invokeMethod(i0Loader, &LoadTiff::stop, Qt::QueuedConnection);
     SelectI0Files->clearFiles();
+    forgetProcImageIn(i0Images);
     deleteTiffDataList(i0Images);
     i0DarkAreaVals.clear();
     i0Serial++;
