@@ -211,13 +211,22 @@ void ImgProc::binarize()
     const double th = BinThV->text().toDouble();
     ProcPlane* b = newPlane(width, height);
     const int cw = std::min(b->width, edge->width), ch = std::min(b->height, edge->height);
+    size_t ones = 0;
     for (int y = 0; y < ch; ++y) {
         const double* in = edge->data.data() + size_t(y) * size_t(edge->width);
         double* out = b->data.data() + size_t(y) * size_t(b->width);
-        for (int x = 0; x < cw; ++x)
-            out[x] = in[x] > th ? 1 : 0;
+        for (int x = 0; x < cw; ++x) {
+            const bool one = in[x] > th;
+            out[x] = double(one);
+            ones += one;
+        }
     }
-    scanMinMax(*b);
+    // The extremes follow from the count; a plane without samples keeps its initial ones.
+    const size_t n = b->data.size();
+    if (n > 0) {
+        b->min = ones < n ? 0 : 1;
+        b->max = ones > 0 ? 1 : 0;
+    }
     delete bin;
     bin = b;
 }
