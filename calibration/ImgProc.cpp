@@ -17,6 +17,7 @@ ImgProc::ImgProc(QWidget* parent) : QFrame(parent)
     setupUi(this);
     score = NormScolarP->text().toDouble();
     CBar->colorFormat = 13;   // hot colours
+    CBar->paintCBar();        // the bar was first painted in the default format
 
     connect(CBar, &ColorBar::cBarUpdating, this, &ImgProc::drawOnImage);
     connect(BinThVSlider, &QSlider::sliderMoved, this, &ImgProc::movedBinThVSlider);
