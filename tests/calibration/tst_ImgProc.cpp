@@ -82,7 +82,7 @@ QColor pixel(const ImgProc& p, int x, int y)
     return p.displayImage->pixelColor(x, y);
 }
 
-QList<QPoint> lastShift(const QSignalSpy& spy)
+QList<QPoint> shiftsOf(const QSignalSpy& spy)
 {
     QList<QPoint> out;
     for (const QList<QVariant>& a : spy)
@@ -481,7 +481,7 @@ private slots:
         // The reference drawing climbs back to where the two coincide.
         QCOMPARE(p.ShiftX->text(), QStringLiteral("0"));
         QCOMPARE(p.ShiftY->text(), QStringLiteral("0"));
-        QCOMPARE(lastShift(shift).last(), QPoint(0, 0));
+        QCOMPARE(shiftsOf(shift).last(), QPoint(0, 0));
         QCOMPARE(p.NormScolarP->text(), QStringLiteral("1"));
     }
 
@@ -496,13 +496,13 @@ private slots:
         p.autoShiftBinImg0();
         QCOMPARE(p.ShiftX->text(), QStringLiteral("1"));
         QCOMPARE(p.ShiftY->text(), QStringLiteral("0"));
-        QCOMPARE(lastShift(shift), (QList<QPoint>{{1, 0}}));
+        QCOMPARE(shiftsOf(shift), (QList<QPoint>{{1, 0}}));
 
         // Diagonal first: (1, 1) comes before (0, 1).
         setPlanes(p, 10, 10, plane(10, 10, {{5, 5}}), plane(10, 10, {{4, 4}, {5, 4}}));
         p.ShiftX->setText(QStringLiteral("0"));
         p.autoShiftBinImg0();
-        QCOMPARE(lastShift(shift).last(), QPoint(1, 1));
+        QCOMPARE(shiftsOf(shift).last(), QPoint(1, 1));
     }
 
     void climbStaysAtBest()
@@ -515,7 +515,7 @@ private slots:
         p.autoShiftBinImg0();
         QCOMPARE(p.ShiftX->text(), QStringLiteral("0"));
         QCOMPARE(p.ShiftY->text(), QStringLiteral("0"));
-        QCOMPARE(lastShift(shift), (QList<QPoint>{{0, 0}}));
+        QCOMPARE(shiftsOf(shift), (QList<QPoint>{{0, 0}}));
 
         // Without A. Set Shift the climb only moves the fields.
         p.ASetShift->setChecked(false);
@@ -554,7 +554,7 @@ private slots:
             auto b = blob(m.x(), m.y(), 200);
             shift.clear();
             p.giveData(b.get());
-            QCOMPARE(lastShift(shift), (QList<QPoint>{-m, -m}));
+            QCOMPARE(shiftsOf(shift), (QList<QPoint>{-m, -m}));
             QCOMPARE(p.NormScolarP->text(), QStringLiteral("1"));
         }
         QVERIFY(p.displayImage);
