@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -51,6 +52,29 @@ int intOr0(const QString& text)
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+// One data token as a number; locale-free and without QString's slower path for the
+// common short token. Non-finite results are left to the caller.
+bool tokenToDouble(QStringView tok, double& v)
+{
+    char buf[64];
+    if (tok.size() >= qsizetype(sizeof buf)) {
+        bool ok = false;
+        v = tok.toDouble(&ok);
+        return ok;
+    }
+    qsizetype n = 0;
+    for (QChar c : tok) {
+        if (c.unicode() > 127)
+            return false;
+        buf[n++] = char(c.unicode());
+    }
+    const char* b = buf;
+    if (n > 1 && buf[0] == '+' && buf[1] != '-')
+        ++b;
+    const auto r = std::from_chars(b, buf + n, v);
+    return r.ec == std::errc() && r.ptr == buf + n;
 }
 
 double surfaceAt(const QuadSurfaceFit& f, double c, double r)
@@ -316,20 +340,27 @@ void Body::saveEMap(const QString& fname, const Analyzed2DRes& map)
     out << kTerminator << "\n";
 
     debugWithTime(QStringLiteral("EMap Write Start : "));
-    QString line;
-    for (int i = 0; i < h; ++i) {
+    // The data block goes straight to the file: six significant digits in the %g form,
+    // each value followed by one blank, locale-free.
+    out.flush();
+    bool written = out.status() == QTextStream::Ok;
+    QByteArray line;
+    line.reserve(w * 14 + 1);
+    char buf[32];
+    for (int i = 0; i < h && written; ++i) {
         line.clear();
         for (int j = 0; j < w; ++j) {
             const double a = map.valueAt(j, i);
-            line += QString(QStringLiteral("%1")).arg(braggDeg(e0 - a, d) - t0, 0, 'g');
-            line += QLatin1Char(' ');
+            const auto r = std::to_chars(buf, buf + sizeof buf, braggDeg(e0 - a, d) - t0,
+                                         std::chars_format::general, 6);
+            line.append(buf, r.ptr - buf);
+            line.append(' ');
         }
-        line += QLatin1Char('\n');
-        out << line;
+        line.append('\n');
+        written = f.write(line) == line.size();
     }
     debugWithTime(QStringLiteral("EMap Write End   : "));
-    out.flush();
-    if (out.status() != QTextStream::Ok || !f.commit()) {
+    if (!written || !f.commit()) {
         qDebug().noquote() << "Can not write" << fname;
         return;
     }
@@ -475,25 +506,39 @@ void Body::loadMap(QString fname, Analyzed2DRes& map, EMPHeader& empH)
     debugWithTime(QStringLiteral("Start Reading EMP file "));
     std::vector<double> shifts;
     shifts.reserve(size_t(n));
-    QString token;
-    for (qint64 k = 0; k < n; ++k) {
-        in >> token;
-        if (token.isEmpty()) {
-            refuse(QStringLiteral("Energy map data ends after %1 of %2 values : ").arg(k).arg(n));
-            return;
+    // Tokens split on any white space, line ends included; the rows are not checked.
+    QString line;
+    qint64 k = 0;
+    while (k < n && in.readLineInto(&line)) {
+        const QChar* p = line.constData();
+        const qsizetype len = line.size();
+        qsizetype i = 0;
+        while (k < n) {
+            while (i < len && p[i].isSpace())
+                ++i;
+            qsizetype j = i;
+            while (j < len && !p[j].isSpace())
+                ++j;
+            if (j == i)
+                break;
+            double v = 0;
+            const bool ok = tokenToDouble(QStringView(p + i, j - i), v);
+            const double a = v + t0;
+            const double s = e0 - kHc / (2 * std::sin(a / 180 * kPi10) * h.spacing);
+            if (!ok || !std::isfinite(v) || !(a > 0 && a < 180) || !std::isfinite(s)) {
+                refuse(QStringLiteral("Energy map value at row %1 column %2 is not a number : ")
+                           .arg(k / h.width)
+                           .arg(k % h.width));
+                return;
+            }
+            shifts.push_back(s);
+            ++k;
+            i = j;
         }
-        bool ok = false;
-        const double v = token.toDouble(&ok);
-        const double a = v + t0;
-        const double s = e0 - kHc / (2 * std::sin(a / 180 * kPi10) * h.spacing);
-        if (!ok || !std::isfinite(v) || !(a > 0 && a < 180) || !std::isfinite(s)) {
-            refuse(QStringLiteral("Energy map value at row %1 column %2 is not a number : ")
-                       .arg(k / h.width)
-                       .arg(k % h.width));
-            return;
-        }
-        shifts.push_back(s);
-        token.clear();
+    }
+    if (k < n) {
+        refuse(QStringLiteral("Energy map data ends after %1 of %2 values : ").arg(k).arg(n));
+        return;
     }
     f.close();
 
@@ -513,10 +558,10 @@ void Body::loadMap(QString fname, Analyzed2DRes& map, EMPHeader& empH)
         calibCond = cond;
     }
     map.setAnalyzeCond(cond);
-    size_t k = 0;
+    size_t next = 0;
     for (int iy = 0; iy < h.height; ++iy)
         for (int ix = 0; ix < h.width; ++ix)
-            map.setData(ix, iy, 0, 0, shifts[k++]);
+            map.setData(ix, iy, 0, 0, shifts[next++]);
     map.genImg();
     dropDegenerateSurface(map, h.width, h.height);
     dispA->update();

@@ -244,6 +244,30 @@ private slots:
         QCOMPARE(lines.at(18), QString(QStringLiteral("%1 ")).arg(th(8979 - 1.5) - th(8979), 0, 'g').toLatin1());
     }
 
+    // Every written value is Qt's 'g' form of six significant digits, whatever its size.
+    void valuesInTheGFormOfSixDigits()
+    {
+        QTemporaryDir dir;
+        auto b = newOfflineBody();
+        const QList<double> shifts{1e-9, -3e-7, 1e-5, 0.001, -0.0123456, 0.5, 1, 9.99, -9.99,
+                                   100, -250, 1234.5, 3.3e-3, 7e-8, -1e-12, 42};
+        setMap(*b, 4, 4, shifts);
+        b->stdSpectrum.midx = 25514.3;
+        const QString path = dir.filePath(QStringLiteral("g.emp"));
+        b->saveEMap(path);
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        QStringList tokens;
+        for (int i = 0; i < 4; i++) {
+            const QByteArray& l = lines.at(21 + i);
+            QVERIFY(l.endsWith(' '));
+            tokens << QString::fromLatin1(l).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        QCOMPARE(tokens.size(), 16);
+        auto th = [](double e) { return std::asin(kHc / e / (2 * kSi111)) * 180 / kPi10; };
+        for (int i = 0; i < 16; i++)
+            QCOMPARE(tokens.at(i), QString(QStringLiteral("%1")).arg(th(25514.3 - shifts.at(i)) - th(25514.3), 0, 'g'));
+    }
+
     void headerReader_data()
     {
         QTest::addColumn<QByteArray>("text");
