@@ -36,7 +36,7 @@ double braggDeg(double e, double d)
 // Whether the point's spectrum shows an edge at all; a flat or empty curve has none.
 bool hasEdgeOf(const XafsSpectrum& xs)
 {
-    return !xs.points.isEmpty() && std::isfinite(xs.midx);
+    return !xs.points.isEmpty() && xs.hasEdge && std::isfinite(xs.midx);
 }
 
 // Number, or 0 when the text is not a finite number.

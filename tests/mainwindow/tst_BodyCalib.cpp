@@ -289,16 +289,32 @@ private slots:
         QVERIFY(!b->eShiftMap.hasData() || *std::max_element(b->eShiftMap.data.begin(), b->eShiftMap.data.end()) == 0);
     }
 
-    // With a suggestion, a tile whose edge lies outside the search window stands back to
-    // the suggested energy with no jump: that is no measurement.
-    void tilesWithoutAJumpAreNotStamped()
+    // A tile without an edge, or (with a suggestion) one whose edge lies outside the
+    // search window and so stands back to the suggested energy with no jump, is no
+    // measurement.
+    void tilesWithoutAnEdgeAreNotStamped_data()
     {
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("edge outside the window") << false;
+        QTest::newRow("flat, no suggestion") << true;
+    }
+
+    void tilesWithoutAnEdgeAreNotStamped()
+    {
+        QFETCH(bool, flat);
         auto b = newOfflineBody();
         loadStack(*b, 10, 5, [](int x, int) { return x < 5 ? 0.0 : 15.0; });
-        b->UseSuggestElm->setChecked(true);
-        b->SuggestingEeV->setText(QStringLiteral("8979"));
-        b->DPreE->setText(QStringLiteral("-20"));
-        b->DPostS->setText(QStringLiteral("5"));
+        if (flat) {
+            for (TiffData* img : std::as_const(b->i1Images))
+                for (int y = 0; y < 5; y++)
+                    for (int x = 5; x < 10; x++)
+                        img->setValue(x, y, 0.5);
+        } else {
+            b->UseSuggestElm->setChecked(true);
+            b->SuggestingEeV->setText(QStringLiteral("8979"));
+            b->DPreE->setText(QStringLiteral("-20"));
+            b->DPostS->setText(QStringLiteral("5"));
+        }
         select(*b, 0, 0, 10, 5);
         b->execCalibration();
         QVERIFY(runToEnd(*b));
