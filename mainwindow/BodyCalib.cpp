@@ -300,7 +300,7 @@ void Body::saveEMap(const QString& fname, const Analyzed2DRes& map)
     for (double v : map.data)
         if (std::isfinite(v) && v > largest)
             largest = v;
-    if (t0 == -1 || braggDeg(e0 - largest, d) == -1) {
+    if (t0 == -1 || !(e0 - largest > 0) || braggDeg(e0 - largest, d) == -1) {
         qDebug().noquote() << QStringLiteral("Energy map not written: no Bragg angle at %1 eV "
                                              "with shifts up to %2 eV :")
                                   .arg(e0)

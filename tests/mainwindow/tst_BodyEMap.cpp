@@ -565,6 +565,7 @@ private slots:
         QTest::newRow("name is a folder") << 4 << QStringLiteral("Can not open");
         QTest::newRow("shift beyond the lowest angle") << 5 << QStringLiteral("no Bragg angle");
         QTest::newRow("empty name") << 6 << QStringLiteral("no file name");
+        QTest::newRow("shift above E0") << 7 << QStringLiteral("no Bragg angle");
     }
 
     void writerRefusals()
@@ -581,6 +582,8 @@ private slots:
             b->eShiftMap.clear();
         if (kind == 5)
             b->eShiftMap.setData(0, 0, 0, 0, 8979 - 1977);
+        if (kind == 7)
+            b->eShiftMap.setData(0, 0, 0, 0, 8979 + 10000);
         QString name = dir.filePath(QStringLiteral("m.emp"));
         if (kind == 3)
             name = dir.filePath(QStringLiteral("missing/m.emp"));
