@@ -136,6 +136,40 @@ public:
     // Replaces the worker's analyses behind the requests already sent.
     void setAnalyzeFunctions(const AnalyzeFunctions& f);
 
+    // Batch-facing operations: they set the controls as a user would (AnalyzerModes.cpp).
+    void setMainMode(int m);
+    void selectAnalysisMode(int mode);
+    void setSubMode(int mainMode, int sub, bool on);
+    void setDEdgeMode(int m);
+    void setDEdgeCompTarget(int t);
+    void setLCFMode(int f);
+    void setLCFAsOld(bool f);
+    void setLCFRange(double fromEV, double toEV);
+    void setLCFStd(int no, bool use, double dE, QString fname, QString isVic);
+    void setRaEnergy(double eng);
+    void setRaFactor(double factor);
+    void setDEdgeMidRatio(double r);
+    void setDEdgeStepParams(double at, double w, double dE);
+    void setDEdgeCompParams(double range, double initDE, double minDE);
+    void setNormalize(bool f);
+    void setEnergyCorrection(bool f);
+    void setImageType(int t);
+    void selectImage(int id);
+    void set2DAAutoSave(bool f);
+    bool is2DAAutoSave() const;
+    void set2DABaseFolder(const QString& folder);
+    QString twoDABaseFolder() const;
+    void set2DABaseName(const QString& name);
+    QString twoDABaseName() const;
+    void set2DAAdditionalTag(const QString& tag);
+    QString twoDAAdditionalTag() const;
+    void set2DASaveAsTiff(bool f);
+    bool twoDASaveAsTiff() const;
+    void set2DASaveAsPng(bool f);
+    bool twoDASaveAsPng() const;
+    void set2DASaveAsText(bool f);
+    bool twoDASaveAsText() const;
+
 signals:
     void minimizeMe();
     void askAnalyze();

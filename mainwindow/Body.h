@@ -86,6 +86,9 @@ public:
     XafsSpectrum stdSpectrum;
     // Calibration: the scan points that got a shift, in scan order (BodyCalib.cpp).
     QList<QPoint> calibPoints;
+    // Map files a batch asked for while a calibration ran, written when it ends
+    // (BodyCalibSave.cpp).
+    QStringList calibSavesWaiting;
 
     int imgW = -1, imgH = -1;  // of the first I1 image; -1 while none is loaded
     int imgX0 = 0, imgY0 = 0;  // detector offset of the first I1 image
@@ -321,6 +324,9 @@ public slots:
     EMPHeader loadMapHeader(QTextStream& in);
     void clearShiftMap();
     void normalizeEShift();
+    // batch map saves (BodyCalibSave.cpp)
+    void saveEMapWhenCalibrated(const QString& fname);
+    void writeWaitingEMaps();
     // image alignment (BodyImgProc.cpp)
     void giveProcData();
     void setImgShift(int dx, int dy);

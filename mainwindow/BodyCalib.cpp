@@ -105,6 +105,7 @@ void Body::execCalibration()
 {
     if (calibrating) {
         calibrating = false;
+        writeWaitingEMaps();
         return;
     }
     if (i1Images.isEmpty())
@@ -236,6 +237,7 @@ void Body::finishCalib()
     eShiftMap.genImg();
     dispA->update();
     debugWithTime(QStringLiteral("End Calibration   "));
+    writeWaitingEMaps();
 }
 
 void Body::normalizeEShift()
@@ -250,8 +252,11 @@ void Body::normalizeEShift()
 
 void Body::clearShiftMap()
 {
-    // A running scan would stamp over the cleared map.
-    calibrating = false;
+    // A running scan would stamp over the cleared map; what it did is saved first.
+    if (calibrating) {
+        calibrating = false;
+        writeWaitingEMaps();
+    }
     eShiftMap.clear();
     calibCtrl->setWidth(0);
     calibCtrl->setHeight(0);
@@ -547,8 +552,11 @@ void Body::loadMap(QString fname, Analyzed2DRes& map, EMPHeader& empH)
         imgH = h.height;
     }
     if (&map == &eShiftMap) {
-        // A running scan would stamp over the loaded map.
-        calibrating = false;
+        // A running scan would stamp over the loaded map; what it did is saved first.
+        if (calibrating) {
+            calibrating = false;
+            writeWaitingEMaps();
+        }
         calibCtrl->setWidth(h.width);
         calibCtrl->setHeight(h.height);
         calibCtrl->setXOffset(h.xOffset);

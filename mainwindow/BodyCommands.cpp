@@ -15,6 +15,10 @@
 #include "CfgFile.h"
 #include "Globals.h"
 #include "ImgDispA.h"
+#include "AElemsConds.h"
+#include "CalibCtrl.h"
+#include "SaveDataCfg.h"
+#include "XafsFileSelect.h"
 
 namespace {
 
@@ -81,6 +85,14 @@ bool loadPattern(Body& b, const CmdLine& c, bool i1)
 bool scanWord(Body& b, const CmdLine& c)
 {
     return b.startScan(c.param0()) != Body::ScanStart::Refused;
+}
+
+// "analyzer_sub_mode MAIN V0 V1 ...": sub-mode k takes flag k for every flag given.
+bool subModes(Body& b, const CmdLine& c)
+{
+    for (int k = 0; k + 1 < c.params.size(); k++)
+        b.analyzer->setSubMode(batchInt(c.param(0)), k, batchFlag(c.param(k + 1)));
+    return true;
 }
 
 // Every command with an action, by family. Ids missing here are not built yet.
@@ -278,8 +290,175 @@ const std::initializer_list<CmdRow> kRows = {
     {EX_XAFS_VIEW_ENERUGY_CORRECTION, Done::Now,
      [](Body& b, const CmdLine& c) { b.xafsView->setEnergyCorrection(batchFlag(c.param(0))); return true; }},
 
-    // analyzer
+    // analyzer: modes, view, display
+    {EX_ANALYZER_SHOW_WINDOW, Done::Now, [](Body& b, const CmdLine&) { b.analyzer->show(); return true; }},
+    {EX_ANALYZER_SELECT_ANALYSIS_MODE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->selectAnalysisMode(batchInt(c.param(0))); return true; }},
+    {EX_ANALYZER_MAIN_MODE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setMainMode(batchInt(c.param(0))); return true; }},
+    {EX_ANALYZER_SUB_MODE, Done::Now, subModes},
+    {EX_ANALYZER_SELECT_MAIN_MODE_2DA, Done::Now,
+     [](Body& b, const CmdLine&) { b.analyzer->setMainMode(0); return true; }},
+    {EX_ANALYZER_SELECT_SUB_MODE_DEDGE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setSubMode(0, 0, batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_SELECT_SUB_MODE_LCF, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setSubMode(0, 1, batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_SELECT_SUB_MODE_ELEMS, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setSubMode(0, 2, batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_SELECT_SUB_MODE_RA, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setSubMode(0, 3, batchFlag(c.param(0))); return true; }},
     {EX_ANALYZER_SELECT_MAIN_MODE_SUMUP, Done::NoAction, noAction},
+    {EX_ANALYZER_SELECT_MAIN_MODE_PROCMAPS, Done::Now,
+     [](Body& b, const CmdLine&) { b.analyzer->setMainMode(1); return true; }},
+    {EX_ANALYZER_VIEW_NORMALIZE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setNormalize(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_VIEW_ENERUGY_CORRECTION, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setEnergyCorrection(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_SELECT_IMAGE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->selectImage(batchInt(c.param(0))); return true; }},
+    {EX_ANALYZER_SELECT_IMAGE_TYPE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setImageType(batchInt(c.param(0))); return true; }},
+    // analyzer: edge shift
+    {EX_ANALYZER_DEDGE_SELECT_MODE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setDEdgeMode(batchInt(c.param(0))); return true; }},
+    {EX_ANALYZER_DEDGE_SELECT_MODE_MIDP, Done::Now,
+     [](Body& b, const CmdLine&) { b.analyzer->setDEdgeMode(0); return true; }},
+    {EX_ANALYZER_DEDGE_SELECT_MODE_COMP, Done::Now,
+     [](Body& b, const CmdLine&) { b.analyzer->setDEdgeMode(1); return true; }},
+    {EX_ANALYZER_DEDGE_MID_POINT_RATIO, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setDEdgeMidRatio(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_DEDGE_COMP_TARGET, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setDEdgeCompTarget(batchInt(c.param(0))); return true; }},
+    {EX_ANALZYER_DEDGE_COMP_W_FILE, Done::Now,
+     [](Body& b, const CmdLine&) { b.analyzer->setDEdgeCompTarget(0); return true; }},
+    {EX_ANALYZER_DEDGE_COMP_FILE_NAME, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->DEdgeCWFileSelect->load(c.param(0)); return true; }},
+    {EX_ANALYZER_DEDGE_COMP_W_STEP, Done::Now,
+     [](Body& b, const CmdLine&) { b.analyzer->setDEdgeCompTarget(1); return true; }},
+    {EX_ANALYZER_DEDGE_COMP_STEP_PARAMS, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setDEdgeStepParams(batchReal(c.param(0)), batchReal(c.param(1)), batchReal(c.param(2)));
+         return true;
+     }},
+    {EX_ANALYZER_DEDGE_COMP_PARAMS, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setDEdgeCompParams(batchReal(c.param(0)), batchReal(c.param(1)), batchReal(c.param(2)));
+         return true;
+     }},
+    // analyzer: LCF
+    {EX_ANALYZER_SET_LCF_STD, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setLCFStd(batchInt(c.param(0)), batchFlag(c.param(1)), batchReal(c.param(2)), c.param(3),
+                               c.param(4));
+         return true;
+     }},
+    {EX_ANALYZER_SET_LCF_MODE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setLCFMode(batchFlag(c.param(0)) ? 1 : 0); return true; }},
+    {EX_ANALYZER_SET_MLCF, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setLCFMode(batchFlag(c.param(0)) ? 1 : 0); return true; }},
+    {EX_ANALYZER_SET_LCF_AS_OLD, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setLCFAsOld(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_SET_LCF_RANGE, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setLCFRange(batchReal(c.param(0)), batchReal(c.param(1)));
+         return true;
+     }},
+    // analyzer: element background values (the first parameter is not read)
+    {EX_ANALYZER_ELEMS_BG_DMUT, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->AElemsCds->setBGVDMut(batchReal(c.param(1))); return true; }},
+    {EX_ANALYZER_ELEMS_BG_DMUTR, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->AElemsCds->setBGVDMutR(batchReal(c.param(1))); return true; }},
+    {EX_ANALYZER_ELEMS_BG_DE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->AElemsCds->setBGVDE(batchReal(c.param(1))); return true; }},
+    {EX_ANALYZER_ELEMS_BG_ROI, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->AElemsCds->setBGVROI(batchReal(c.param(1))); return true; }},
+    {EX_ANALYZER_ELEMS_BG_NROI, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->AElemsCds->setBGVNROI(batchReal(c.param(1))); return true; }},
+    // analyzer: residual absorption
+    {EX_ANALYZER_SET_RA_ENERGY, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setRaEnergy(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_SET_RA_FACTOR, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setRaFactor(batchReal(c.param(0))); return true; }},
+    // analyzer: auto-save after a scan
+    {EX_ANALYZER_2DA_AUTO_SAVE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DAAutoSave(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_2DA_SAVE_BASE_FOLDER, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DABaseFolder(c.param(0)); return true; }},
+    {EX_ANALYZER_2DA_SAVE_BASE_NAME, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DABaseName(c.param(0)); return true; }},
+    {EX_ANALYZER_2DA_SAVE_ADDITIONAL_TAG, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DAAdditionalTag(c.param(0)); return true; }},
+    {EX_ANALYZER_2DA_SAVE_AS_TIFF, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DASaveAsTiff(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_2DA_SAVE_AS_PNG, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DASaveAsPng(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_2DA_SAVE_AS_TEXT, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->set2DASaveAsText(batchFlag(c.param(0))); return true; }},
+
+    // calibration and the energy-shift map
+    {EX_CALIB_SHOW_WINDOW, Done::Now, [](Body& b, const CmdLine&) { b.calibCtrl->show(); return true; }},
+    {EX_CALIB_LOAD_STD, Done::Now, [](Body& b, const CmdLine& c) { b.calibCtrl->loadStd(c.param(0)); return true; }},
+    {EX_CALIB_SET_EDGE_EV, Done::Now,
+     [](Body& b, const CmdLine& c) { b.calibCtrl->setEdgeEV(c.param(0)); return true; }},
+    {EX_CALIB_EXEC, Done::Now, [](Body& b, const CmdLine&) { b.execCalibration(); return true; }},
+    {EX_CALIB_LOAD_MAP, Done::BySubsystem,
+     [](Body& b, const CmdLine& c) {
+         EMPHeader h;
+         b.loadMap(c.param(0), b.eShiftMap, h);
+         return true;
+     }},
+    {EX_CALIB_CLEAR_MAP, Done::Now, [](Body& b, const CmdLine&) { b.clearShiftMap(); return true; }},
+    {EX_CALIB_SAVE_MAP, Done::BySubsystem,
+     [](Body& b, const CmdLine& c) { b.saveEMapWhenCalibrated(c.param(0)); return true; }},
+    {EX_CALIB_TYPE, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         if (batchFlag(c.param(0)))
+             b.calibCtrl->CalibTypeInnerP->setChecked(true);
+         else
+             b.calibCtrl->CalibTypeDMidX->setChecked(true);
+         return true;
+     }},
+
+    // statistics
+    {EX_STATS_SHOW_WINDOW, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.stats.setVisible(c.param0().isEmpty() || batchFlag(c.param0()));
+         return true;
+     }},
+    {EX_STATS_BINS, Done::Now, [](Body& b, const CmdLine& c) { b.stats.setBins(batchInt(c.param(0))); return true; }},
+    {EX_STATS_OVER_IMAGE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.stats.setOverImage(batchFlag(c.param(0))); return true; }},
+    {EX_STATS_IN_SELECTED_REGION, Done::Now,
+     [](Body& b, const CmdLine& c) { b.stats.setCalcInSelectedRegion(batchFlag(c.param(0))); return true; }},
+
+    // save settings
+    {EX_SAVEDATACFG_SHOW_WINDOW, Done::Now, [](Body& b, const CmdLine&) { b.saveDataCfg->show(); return true; }},
+    {EX_SAVEDATACFG_SAVE_AS_TIFF, Done::Now,
+     [](Body& b, const CmdLine&) {
+         qDebug() << "setting save as tiff";
+         b.saveDataCfg->setSaveAsTiff();
+         return true;
+     }},
+    {EX_SAVEDATACFG_SAVE_AS_TEXT, Done::Now,
+     [](Body& b, const CmdLine&) {
+         qDebug() << "setting save as text";
+         b.saveDataCfg->setSaveAsText();
+         return true;
+     }},
+    {EX_SAVEDATACFG_TIFF_FIX_SCALE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.saveDataCfg->setSaveTiffScaleFixed(batchFlag(c.param(0))); return true; }},
+    {EX_SAVEDATACFG_TIFF_SCALE_MIN, Done::Now,
+     [](Body& b, const CmdLine& c) { b.saveDataCfg->setSaveTiffScaleMin(batchReal(c.param(0))); return true; }},
+    {EX_SAVEDATACFG_TIFF_SCALE_MAX, Done::Now,
+     [](Body& b, const CmdLine& c) { b.saveDataCfg->setSaveTiffScaleMax(batchReal(c.param(0))); return true; }},
+    {EX_SAVEDATACFG_TIFF_AS_ANALYZED, Done::Now,
+     [](Body& b, const CmdLine& c) { b.saveDataCfg->setSaveTiffAsAnalyzed(batchFlag(c.param(0))); return true; }},
+    {EX_SAVEDATACFG_TEXT_AS_CSV, Done::Now, [](Body& b, const CmdLine&) { b.saveDataCfg->setSaveTextAsCSV(); return true; }},
+    {EX_SAVEDATACFG_TEXT_AS_SSV, Done::Now, [](Body& b, const CmdLine&) { b.saveDataCfg->setSaveTextAsSSV(); return true; }},
+    {EX_SAVEDATACFG_TEXT_AS_XYZ, Done::Now,
+     [](Body& b, const CmdLine&) { b.saveDataCfg->setSaveTextAsXYVal(); return true; }},
+    {EX_SAVEDATACFG_TEXT_AS_VALS, Done::Now,
+     [](Body& b, const CmdLine&) { b.saveDataCfg->setSaveTextAsValValVal(); return true; }},
 
     // program
     {EX_QUIT, Done::Never, [](Body& b, const CmdLine&) { emit b.finishing(); return true; }},

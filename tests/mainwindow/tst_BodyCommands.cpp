@@ -49,9 +49,14 @@ int expectedCompletion(int id, bool withParams)
         return -1;
     if (id == EX_ANALYZER_SELECT_MAIN_MODE_SUMUP)
         return EX_NOT_EX_CMD;
-    if (id <= EX_XAFS_VIEW_ENERUGY_CORRECTION)
-        return id;
-    return EX_NOT_EX_CMD;   // not built yet
+    // The scan words: without images no scan starts; a scan reports its own 118.
+    if (id == EX_ANALYZER_EXEC_2DA || id == EX_ANALYZER_EXEC_LCF || id == EX_ANALYZER_EXEC_ELEMS
+        || id == EX_ANALYZER_EXEC_RA)
+        return EX_NOT_EX_CMD;
+    if ((id >= EX_ANALYZER_SET_FIXED_SCALE && id <= EX_ANALYZER_SET_RATIO_SCALE_MIN)
+        || (id >= EX_ANALYZER_TARGET_ELEMENTS && id <= EX_ANALYZER_ELEMS_NO_NEG))
+        return EX_NOT_EX_CMD;   // not built yet
+    return id;
 }
 
 void settle(int ms = 0)
