@@ -235,8 +235,6 @@ private slots:
         QTest::newRow("sub mode FV off hides") << QStringList{"analyzer_sub_mode 0 1 1 1 1 1",
                                                               "analyzer_sub_mode 0 1 1 1 1 0"}
                                                << "A.Sel2DAFVA" << "off";
-        QTest::newRow("sub mode empty flag") << QStringList{"analyzer_sub_mode 0 1", "analyzer_sub_mode 0 \"\""}
-                                             << "A.Sel2DADEdgeA" << "off";
         QTest::newRow("dEdge flag") << QStringList{"analyzer_select_sub_mode_dEdge 01"} << "A.Sel2DADEdgeA" << "on";
         QTest::newRow("LCF flag yes") << QStringList{"analyzer_select_sub_mode_LCF 1",
                                                      "analyzer_select_sub_mode_LCF yes"}
@@ -288,7 +286,7 @@ private slots:
                                        << "A.DEdgeCWStep" << "on";
         QTest::newRow("comp w file") << QStringList{"analyzer_dEdge_comp_w_step", "analzyer_dEdge_comp_w_file"}
                                      << "A.DEdgeCWFile" << "on";
-        QTest::newRow("comp w step") << QStringList{"analyzer_dEdge_comp_w_file", "analyzer_dEdge_comp_w_step"}
+        QTest::newRow("comp w step") << QStringList{"analzyer_dEdge_comp_w_file", "analyzer_dEdge_comp_w_step"}
                                      << "A.DEdgeCWStep" << "on";
         QTest::newRow("step at") << QStringList{"analyzer_dEdge_comp_step_params 8980 0.5 0.05"}
                                  << "A.DEdgeCWStepAt" << "8980";
@@ -304,8 +302,6 @@ private slots:
                                   << "A.DEdgeCWMinDEeV" << "0.01";
         QTest::newRow("comp min missing") << QStringList{"analyzer_dEdge_comp_params 30 2"}
                                           << "A.DEdgeCWMinDEeV" << "0";
-        QTest::newRow("comp file name") << QStringList{"analyzer_dEdge_comp_file_name no-such.dat"}
-                                        << "A.DEdgeCWFileSelect" << "shown";
         // LCF
         QTest::newRow("LCF mode 1") << QStringList{"analyzer_set_LCF_mode 1"} << "A.MLCF" << "on";
         QTest::newRow("LCF mode 2") << QStringList{"analyzer_set_LCF_mode 1", "analyzer_set_LCF_mode 2"}
@@ -357,8 +353,6 @@ private slots:
                                   << "shown";
         QTest::newRow("stats yes") << QStringList{"stats_show_window 1", "stats_show_window yes"} << "T.visible"
                                    << "hidden";
-        QTest::newRow("stats empty") << QStringList{"stats_show_window 0", "stats_show_window \"\""}
-                                     << "T.visible" << "shown";
         QTest::newRow("bins") << QStringList{"stats_bins 250"} << "T.Bins" << "250";
         QTest::newRow("bins abc") << QStringList{"stats_bins abc"} << "T.Bins" << "0";
         QTest::newRow("over image") << QStringList{"stats_over_image 1"} << "T.ShowOverImage" << "on";
@@ -400,6 +394,41 @@ private slots:
         }
         QCOMPARE(state(b, key), value);
         QCOMPARE(errLines(b), 0);
+    }
+
+    // A parameter emptied by substitution is there and reads false or empty.
+    void emptiedParameters()
+    {
+        Body& b = rowBody();
+        CmdLine sub(QStringLiteral("analyzer_sub_mode 0 1 1"));
+        QCOMPARE(run(b, sub.line), QList<int>({EX_ANALYZER_SUB_MODE}));
+        QVERIFY(b.analyzer->Sel2DAMLCFA->isChecked());
+        sub.params = QStringList{"0", "1", ""};
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.execCmdSlot(sub, false);
+        QCOMPARE(ids(done), QList<int>({EX_ANALYZER_SUB_MODE}));
+        QVERIFY(b.analyzer->Sel2DADEdgeA->isChecked());
+        QVERIFY(!b.analyzer->Sel2DAMLCFA->isChecked());
+
+        run(b, "stats_show_window 0");
+        QVERIFY(!b.stats.isVisible());
+        CmdLine show(QStringLiteral("stats_show_window x"));
+        show.params = QStringList{""};
+        b.execCmdSlot(show, false);
+        QVERIFY(b.stats.isVisible());
+        b.stats.hide();
+    }
+
+    void comparisonFileIsRead()
+    {
+        QTemporaryDir dir;
+        Body& b = rowBody();
+        const QString f = writeSpectrum(dir.filePath("cw.dat"), 1);
+        QCOMPARE(run(b, "analyzer_dEdge_comp_file_name " + f, 50), QList<int>({EX_ANALYZER_DEDGE_COMP_FILE_NAME}));
+        QVERIFY(!b.analyzer->dEdgeRef.points.isEmpty());
+        QCOMPARE(run(b, "analyzer_dEdge_comp_file_name " + dir.filePath("no-such.dat"), 50),
+                 QList<int>({EX_ANALYZER_DEDGE_COMP_FILE_NAME}));
+        QVERIFY(b.analyzer->dEdgeRef.points.isEmpty());
     }
 
     void sumUpWordHasNoAction()
@@ -505,7 +534,7 @@ private slots:
         Body& b = *body;
         settle(50);
         b.batchCtrl->BatchLogs->clear();
-        b.analyzer->AdditionalTag->setText(QStringLiteral("old"));
+        b.analyzer->set2DAAdditionalTag(QStringLiteral("old"));
         QCOMPARE(run(b, "analyzer_exec_2da run1"), QList<int>({EX_NOT_EX_CMD}));
         QCOMPARE(b.analyzer->twoDAAdditionalTag(), QString("old"));
         QCOMPARE(b.batchCtrl->BatchLogs->toPlainText(), QString("Err: analyzer_exec_2da run1\n"));

@@ -291,9 +291,9 @@ private slots:
                  QString("Err: analyzer_select_main_mode_sumUp 1 \n"));
         QVERIFY(!dbg.has("not built yet"));
         // A row of a later version says so once on the debug stream.
-        QCOMPARE(run(*body, "stats_bins 5"), QList<int>({EX_NOT_EX_CMD}));
+        QCOMPARE(run(*body, "analyzer_set_fixed_scale 1"), QList<int>({EX_NOT_EX_CMD}));
         QCOMPARE(dbg.count("not built yet"), 1);
-        QVERIFY(body->batchCtrl->BatchLogs->toPlainText().endsWith("Err: stats_bins 5\n"));
+        QVERIFY(body->batchCtrl->BatchLogs->toPlainText().endsWith("Err: analyzer_set_fixed_scale 1\n"));
     }
 
     void loadWithoutFileNameReportsAtOnce()
