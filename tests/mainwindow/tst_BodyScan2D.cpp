@@ -557,14 +557,17 @@ private slots:
         boxes(body, 0, 0, 0, 0);
         selectArea(body, 0, 0, 4, 3);
         body.analyzer->Sel2DAFVA->setChecked(true);
-        Sent sent(body);
+        QStringList shown;  // after each point's stamping
+        connect(body.analyzer, &Analyzer::finished,
+                [&] { shown << body.analyzer->Progress->text(); });
+        QCOMPARE(body.analyzer->Progress->text(), QStringLiteral("0%"));
         body.start2DAnalysis();
+        QCOMPARE(body.analyzer->Progress->text(), QStringLiteral(" 0.00"));
         waitForEnd(body);
         QStringList expected;
-        for (const char* p : {" 0.00", "33.33", "66.67"})
-            for (int i = 0; i < 4; i++)
-                expected << p;
-        QCOMPARE(sent.progress, expected);
+        expected << " 0.00" << " 0.00" << " 0.00" << "33.33" << "33.33" << "33.33" << "33.33"
+                 << "66.67" << "66.67" << "66.67" << "66.67" << "100.00";
+        QCOMPARE(shown, expected);
         QCOMPARE(body.analyzer->Progress->text(), QStringLiteral("100.00"));
         body.dispA->clearData();
     }
