@@ -7,8 +7,8 @@
 // the small slots), BodyScan.cpp (box and scan settings), BodySpectrum.cpp (per-pixel
 // spectrum), BodyStacks.cpp (image stacks, dark image, side spectra), BodyNavigation.cpp
 // (navigation, positions, overlays), BodySave.cpp (saving and sending), BodyStats.cpp
-// (statistics and Fourier tool) and BodyNeighbours.cpp (analyzer, calibration, alignment,
-// batch executor, command link).
+// (statistics and Fourier tool), BodyCommands.cpp (batch executor) and BodyNeighbours.cpp
+// (analyzer, calibration, alignment, start-up batch, command link).
 #include <QButtonGroup>
 #include <QByteArray>
 #include <QFileInfo>
@@ -170,8 +170,6 @@ public:
     enum class ScanStart { Started, Stopped, Refused };
     // Starts a scan, or stops the running one; Refused when nothing changed.
     ScanStart startScan(const QString& additionalTag);
-    // The four scan words; false for any other word.
-    bool execScanCmd(const CmdLine& cmd, bool inRem);
     // Moves analyzeCond to the next point inside the image, with the new-row actions of
     // the rows passed; false when the walk is over.
     bool advanceScan();
@@ -322,9 +320,10 @@ public slots:
     void giveProcData();
     void setImgShift(int dx, int dy);
     void clearAllShifts();
-    // batch executor
+    // BodyCommands.cpp: batch executor
     void execCmdSlot(CmdLine cmd, bool inRem);
     void setOddSquare(bool f);
+    void setEBins(int n);
     // command link
     void askedBatchExec(EX_CMD_ID id, QString params);
     void askedBatchExecRaw(QStringList cmds);

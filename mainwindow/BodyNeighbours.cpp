@@ -192,30 +192,6 @@ void Body::runStartupBatch()
     batchCtrl->dispatchCmds(cmds);
 }
 
-void Body::execCmdSlot(CmdLine cmd, bool inRem)
-{
-    if (destroying)
-        return;
-    if (execScanCmd(cmd, inRem))
-        return;
-    if (exCmdIdOf(cmd) == EX_QUIT) {
-        emit finishing();
-        return;
-    }
-    // No command is carried out yet; the report keeps a batch from waiting for ever.
-    emit finishBatchExec(EX_NOT_EX_CMD);
-}
-
-void Body::setOddSquare(bool f)
-{
-    if (f != oddSquare) {
-        oddSquare = f;
-        emit oddSquareUpdated(f);
-    }
-    if (OddSquare->isChecked() != f)
-        OddSquare->setChecked(f);
-}
-
 // ---- Command link -------------------------------------------------------------------
 
 void Body::connectCTLink()

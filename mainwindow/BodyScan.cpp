@@ -74,12 +74,6 @@ bool insideImage(const AnalyzeCond& ac)
 {
     return ac.ix >= 0 && ac.iy >= 0 && ac.ix < ac.width && ac.iy < ac.height;
 }
-
-bool isScanWord(EX_CMD_ID id)
-{
-    return id == EX_ANALYZER_EXEC_2DA || id == EX_ANALYZER_EXEC_LCF
-           || id == EX_ANALYZER_EXEC_ELEMS || id == EX_ANALYZER_EXEC_RA;
-}
 }
 
 void Body::start2DAnalysis(QString additionalTag)
@@ -336,20 +330,3 @@ void Body::generateResImages()
     dispA->overLayer = analyzer->selectedMap();
 }
 
-bool Body::execScanCmd(const CmdLine& cmd, bool inRem)
-{
-    if (!isScanWord(exCmdIdOf(cmd)))
-        return false;
-    if (inRem) {
-        emit finishBatchExec(EX_NOT_EX_CMD);
-        return true;
-    }
-    // A stop completes with the stop's report, a start with the end's.
-    if (startScan(cmd.param0()) == ScanStart::Refused) {
-        qDebug() << "cmd" << cmd.line;
-        if (batchCtrl)
-            batchCtrl->Log(QStringLiteral("Err: %1\n").arg(cmd.line));
-        emit finishBatchExec(EX_NOT_EX_CMD);
-    }
-    return true;
-}
