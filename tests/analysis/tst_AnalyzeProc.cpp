@@ -155,7 +155,6 @@ private slots:
     void flagsReachLaterRequests()
     {
         std::atomic<int> seen{-1};
-        std::atomic<int> cont{-1};
         AnalyzeFunctions f = AnalyzeFunctions::defaults();
         f.lcf = [&](const XafsSpectrum&, const QList<LcfRefInput>&, double, double,
                     const SuggestElm&, bool dbl) {
@@ -170,7 +169,6 @@ private slots:
         QCOMPARE(seen.load(), 0);
         // During a scan the rows are left alone.
         QVERIFY(!rig.client.answers.first().showInRows);
-        Q_UNUSED(cont);
     }
 
     void busyWorkerAnswersInOrder()

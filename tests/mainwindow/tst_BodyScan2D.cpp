@@ -733,6 +733,40 @@ private slots:
         body.reset();
         QTest::qWait(30);
     }
+
+    // From the batch editor: the tag is in place before the first point, the next line
+    // runs only after the scan's 118.
+    void fromTheBatchEditor()
+    {
+        Body body;
+        QTRY_VERIFY(body.batchCtrl->BatchLogs->toPlainText().endsWith("end\n"));
+        addEdgeStack(body, 4, 3);
+        boxes(body, 0, 0, 0, 0);
+        selectArea(body, 0, 0, 4, 3);
+        body.analyzer->Sel2DADEdgeA->setChecked(true);
+        body.batchCtrl->clearLog();
+        QStringList tags;
+        bool echoedEarly = false;
+        connect(body.analyzer, &Analyzer::analyzeSpectrumDEdge0, [&](auto&&...) {
+            tags << body.analyzer->twoDASaveConds.AdditionalTag->text();
+            echoedEarly = echoedEarly || body.batchCtrl->BatchLogs->toPlainText().contains("after");
+        });
+        connect(&body, &Body::finishBatchExec, [&](int id) {
+            if (id == EX_ANALYZER_EXEC_LCF)
+                echoedEarly = echoedEarly || body.batchCtrl->BatchLogs->toPlainText().contains("after");
+        });
+        body.batchCtrl->BatchCmds->setPlainText("analyzer_exec_2da t\n:echo after");
+        body.batchCtrl->Exec->click();
+        QTRY_VERIFY_WITH_TIMEOUT(body.batchCtrl->BatchLogs->toPlainText().endsWith("end\n"), 20000);
+        QVERIFY(!body.analysing2D);
+        QCOMPARE(tags.size(), 12);
+        QCOMPARE(tags.first(), QStringLiteral("t"));
+        QVERIFY(!echoedEarly);
+        QVERIFY(body.batchCtrl->BatchLogs->toPlainText().contains("echo after"));
+        QVERIFY(!body.batchCtrl->BatchLogs->toPlainText().contains("Err:"));
+        QVERIFY(body.analyzer->dEdgeMap.imageValid);
+        body.dispA->clearData();
+    }
 };
 
 LUMORA_TEST_MAIN(TestBodyScan2D)
