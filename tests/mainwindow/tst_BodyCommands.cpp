@@ -213,15 +213,23 @@ private slots:
     {
         QTest::addColumn<QString>("params");
         QTest::addColumn<bool>("inRem");
-        QTest::newRow("word alone") << QString() << false;
-        QTest::newRow("five parameters") << QStringLiteral(" x y z w v") << false;
-        QTest::newRow("in a comment block") << QStringLiteral(" x y z w v") << true;
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<bool>("withStack");
+        QTest::newRow("word alone") << QString() << false << false << false;
+        QTest::newRow("word alone, reversed") << QString() << false << true << false;
+        QTest::newRow("five parameters") << QStringLiteral(" x y z w v") << false << false << false;
+        QTest::newRow("five parameters, reversed") << QStringLiteral(" x y z w v") << false << true << false;
+        QTest::newRow("in a comment block") << QStringLiteral(" x y z w v") << true << false << false;
+        // Scans and a calibration really start, and meet the later words running.
+        QTest::newRow("with a stack, reversed") << QString() << false << true << true;
     }
 
     void sweep()
     {
         QFETCH(QString, params);
         QFETCH(bool, inRem);
+        QFETCH(bool, reversed);
+        QFETCH(bool, withStack);
         QTemporaryDir dir;
         QDir::setCurrent(dir.path());
         auto body = newOfflineBody();
@@ -230,24 +238,41 @@ private slots:
         b.batchCtrl->BatchLogs->clear();   // the start-up batch has ended
         b.vHWidth_->setText("3");
         b.aHWidth_->setText("3");
+        if (withStack) {
+            QStringList files;
+            for (int i = 0; i < 20; i++) {
+                files << dir.filePath(QStringLiteral("s%1.tif").arg(i, 2, 10, QChar('0')));
+                QVERIFY(writeTiff(files.last(), 8, 8, quint16(1000 + 100 * i)));
+            }
+            QCOMPARE(runLoad(b, "load_I1_files NEW " + files.join(' ')), QList<int>({EX_LOAD_I1_FILES}));
+            QCOMPARE(b.i1Images.size(), 20);
+        }
         QSignalSpy finishing(&b, &Body::finishing);
         QSignalSpy all(&b, &Body::finishBatchExec);
         int expectedTotal = 0;
-        for (int id = 0; id < EX_NOT_EX_CMD; id++) {
+        for (int k = 0; k < EX_NOT_EX_CMD; k++) {
+            const int id = reversed ? EX_NOT_EX_CMD - 1 - k : k;
             const QString word = exCmdName(id);
-            const int expected = inRem ? int(EX_NOT_EX_CMD) : expectedCompletion(id, !params.isEmpty());
+            int expected = inRem ? int(EX_NOT_EX_CMD) : expectedCompletion(id, !params.isEmpty());
+            const bool scanWord = id == EX_ANALYZER_EXEC_2DA || id == EX_ANALYZER_EXEC_LCF
+                                  || id == EX_ANALYZER_EXEC_ELEMS || id == EX_ANALYZER_EXEC_RA;
+            if (withStack && scanWord && !inRem && !b.i1Images.isEmpty())
+                expected = EX_ANALYZER_EXEC_LCF;
             const int errsBefore = errLines(b);
             QSignalSpy spy(&b, &Body::finishBatchExec);
             b.execCmdSlot(CmdLine(word + params), inRem);
             if (expected >= 0 && spy.isEmpty())
-                spy.wait(10000);
+                spy.wait(withStack ? 120000 : 10000);
             settle(expected == EX_LOAD_I1_FILES || expected == EX_LOAD_I0_FILES ? 200 : 20);
             QList<int> ids;
             for (const QList<QVariant>& a : spy)
                 ids << a.at(0).toInt();
             const QString what = word + params;
             expectedTotal += expected < 0 ? 0 : 1;
-            const QList<int> want = expected < 0 ? QList<int>() : QList<int>({expected});
+            QList<int> want = expected < 0 ? QList<int>() : QList<int>({expected});
+            // A scan that the earlier words left without an analysis is refused.
+            if (withStack && scanWord && ids == QList<int>({EX_NOT_EX_CMD}))
+                want = ids, expected = EX_NOT_EX_CMD;
             if (ids != want) {
                 QStringList got;
                 for (int i : ids)
@@ -261,6 +286,7 @@ private slots:
         // No late second report from any command.
         QCOMPARE(all.count(), expectedTotal);
         QCOMPARE(finishing.count(), inRem ? 0 : 1);
+        QVERIFY(!b.analyzer->contAccess);
         if (inRem) {
             QCOMPARE(b.vHWidth_->text(), QString("3"));
             QCOMPARE(b.aHWidth_->text(), QString("3"));
