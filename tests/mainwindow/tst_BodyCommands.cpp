@@ -246,6 +246,7 @@ private slots:
             }
             QCOMPARE(runLoad(b, "load_I1_files NEW " + files.join(' ')), QList<int>({EX_LOAD_I1_FILES}));
             QCOMPARE(b.i1Images.size(), 20);
+            b.analyzer->Sel2DADEdgeA->setChecked(true);
         }
         QSignalSpy finishing(&b, &Body::finishing);
         QSignalSpy all(&b, &Body::finishBatchExec);
