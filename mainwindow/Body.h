@@ -29,6 +29,7 @@
 #include "FFTCalc.h"
 #include "ImgProc.h"
 #include "LoadRequest.h"
+#include "PixelSpectrum.h"
 #include "SelectImgDialog.h"
 #include "Spectrum.h"
 #include "Stars.h"
@@ -164,6 +165,20 @@ public:
 
     // One point of the two-dimensional scan.
     void analyzePoint(const AnalyzeCond& ac);
+
+    // Two-dimensional scan driver (BodyScan.cpp).
+    enum class ScanStart { Started, Stopped, Refused };
+    // Starts a scan, or stops the running one; Refused when nothing changed.
+    ScanStart startScan(const QString& additionalTag);
+    // Moves analyzeCond to the next point inside the image, with the new-row actions of
+    // the rows passed; false when the walk is over.
+    bool advanceScan();
+    void finishScan();
+    // "a2d Rati" from "a2d Rest" and "a2d DMut", prepared afresh with cond.
+    static void computeRatioMap(const Analyzed2DRes& rest, const Analyzed2DRes& dMut,
+                                Analyzed2DRes& ratio, const AnalyzeCond& cond);
+    // The inputs of a box spectrum, from the members and the form.
+    PixelSpectrum spectrumInput();
 
 signals:
     void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,

@@ -76,8 +76,20 @@ bool loadPattern(Body& b, const CmdLine& c, bool i1)
     return true;
 }
 
+// The scan words start a scan (completed by its end's 118) or stop the running one
+// (completed by the stop's 118); a refused start completes at once.
+bool scanWord(Body& b, const CmdLine& c)
+{
+    return b.startScan(c.param0()) != Body::ScanStart::Refused;
+}
+
 // Every command with an action, by family. Ids missing here are not built yet.
 const std::initializer_list<CmdRow> kRows = {
+    // two-dimensional scans
+    {EX_ANALYZER_EXEC_2DA, Done::BySubsystem, scanWord},
+    {EX_ANALYZER_EXEC_LCF, Done::BySubsystem, scanWord},
+    {EX_ANALYZER_EXEC_ELEMS, Done::BySubsystem, scanWord},
+    {EX_ANALYZER_EXEC_RA, Done::BySubsystem, scanWord},
     // data files and their energies
     {EX_CLEAR_I1_FILES, Done::Now, [](Body& b, const CmdLine&) { b.clearI1Files(); return true; }},
     {EX_CLEAR_I0_FILES, Done::Now, [](Body& b, const CmdLine&) { b.clearI0Files(); return true; }},

@@ -57,32 +57,6 @@ void Body::askAnalyzeCond(AnalyzeCond& ac)
     fillAnalyzeCond(&ac);
 }
 
-void Body::start2DAnalysis(QString)
-{
-}
-
-void Body::start2DAnalysis()
-{
-    start2DAnalysis(QString());
-}
-
-void Body::stop2DAnalysis()
-{
-    analysing2D = false;
-}
-
-void Body::analyzeASpectrumFinished()
-{
-}
-
-void Body::recordResForAPoint()
-{
-}
-
-void Body::generateResImages()
-{
-}
-
 void Body::saveResImages()
 {
 }
@@ -96,10 +70,6 @@ void Body::autoSaveAsTiff()
 }
 
 void Body::autoSaveAsText()
-{
-}
-
-void Body::analyzePoint(const AnalyzeCond&)
 {
 }
 
