@@ -4,6 +4,7 @@
 
 #include "BodyTestSupport.h"
 
+#include "Analyzer.h"
 #include "BatchCtrl.h"
 #include "BatchKeywords.h"
 #include "SaveTiff.h"
@@ -72,14 +73,16 @@ private slots:
         const QString oldCwd = QDir::currentPath();
         QDir::setCurrent(root);   // where a scan's automatic files would go
         const QString a = root + "/a.tif", b = root + "/b.tif";
-        QVERIFY(writeTiff(a, 24, 16, 1000));
-        QVERIFY(writeTiff(b, 24, 16, 800));
+        QVERIFY(writeTiff(a, 8, 6, 1000));
+        QVERIFY(writeTiff(b, 8, 6, 800));
         setKey("USE_SERVER", "1");
         setKey("TcpServer_PORT", "0");
         setKey("TcpServer_ROOT", root);
         {
             Body body;
             body.ShowResAnalysis->setChecked(true);
+            body.analyzer->Sel2DA->setChecked(true);   // an edge-position scan
+            body.analyzer->Sel2DADEdgeA->setChecked(true);
             QVERIFY(body.ctLink.server.isListening());
 
             QTcpSocket peer;
@@ -107,12 +110,17 @@ private slots:
 
             // A file outside the root gets no answer and loads nothing.
             got.clear();
+            QSignalSpy done(&body, &Body::finishBatchExec);
             peer.write("load_I1_files add /etc/passwd\n");
             peer.write("analyzer_exec_2da run1\n");
             QTRY_COMPARE_WITH_TIMEOUT(got, QByteArray("IsBusy 1\nIsBusy 0 analyzer_exec_2da\n"),
                                       60000);
             QCOMPARE(body.i1Images.size(), 2);
-            QTRY_VERIFY(body.ShowResAnalysis->isChecked());
+            // The notice follows the scan's own end and the display selection after it.
+            QCOMPARE(done.count(), 2);
+            QCOMPARE(done.at(0).at(0).toInt(), 118);
+            QCOMPARE(done.at(1).at(0).toInt(), int(EX_SELECT_DISP_IMAGE));
+            QVERIFY(body.ShowResAnalysis->isChecked());
             QCOMPARE(body.ctLink.pending, 0);
             const QString log = body.batchCtrl->BatchLogs->toPlainText();
             QVERIFY(log.contains("load_I1_files : NEW " + a + " " + b + "\n"));
