@@ -179,7 +179,12 @@ void TcpServer::disconnected()
 void TcpServer::sendAll(QString msg)
 {
     const QByteArray bytes = msg.toLatin1();
-    for (TcpSocket* s : sockets)
-        if (s->socket && s->socket->state() == QAbstractSocket::ConnectedState)
+    for (TcpSocket* s : sockets) {
+        if (s->socket && s->socket->state() == QAbstractSocket::ConnectedState) {
             s->socket->write(bytes);
+            // Out at once: a peer that ends its sending right after its line is closed
+            // by the socket before the next turn of the event loop would write it.
+            s->socket->flush();
+        }
+    }
 }

@@ -15,6 +15,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
+
 using namespace linktest;
 
 namespace {
@@ -412,6 +416,26 @@ private slots:
         f.link->finishBatchExecSlot(102);
         f.link->finishBatchExecSlot(38);
         QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\nIsBusy 0 analyzer_exec_2da\n"));
+    }
+
+    // A one-shot peer (a shell pipe) ends its sending right after the line; the socket
+    // then closes, but the busy notice has gone out first.
+    void peerThatEndsItsSending()
+    {
+#ifdef Q_OS_UNIX
+        LinkFixture f;
+        QVERIFY(f.start());
+        QSignalSpy gone(f.link.get(), &TcpServer::disconnectedASocket);
+        f.a.send("analyzer_exec_2da run1\n");
+        QVERIFY(f.a.sock.waitForBytesWritten(1000) || f.a.sock.bytesToWrite() == 0);
+        QCOMPARE(::shutdown(int(f.a.sock.socketDescriptor()), SHUT_WR), 0);
+        QTRY_COMPARE(gone.count(), 1);
+        QCOMPARE(f.link->pending, 2);
+        QTRY_COMPARE(f.a.got, QByteArray("IsBusy 1\n"));
+        QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\n"));
+#else
+        QSKIP("needs a half-closed socket");
+#endif
     }
 
     void peerNames()
