@@ -818,6 +818,33 @@
     </message>
 </context>
 <context>
+    <name>FVView</name>
+    <message>
+        <source>Show FV</source>
+        <translation>特徴量の表示</translation>
+    </message>
+    <message>
+        <source>Kernel:</source>
+        <translation>カーネル:</translation>
+    </message>
+    <message>
+        <source>HW</source>
+        <translation>半幅</translation>
+    </message>
+    <message>
+        <source>Border Val.</source>
+        <translation>境界値</translation>
+    </message>
+    <message>
+        <source>Color Range</source>
+        <translation>色範囲</translation>
+    </message>
+    <message>
+        <source>ReDraw</source>
+        <translation>再描画</translation>
+    </message>
+</context>
+<context>
     <name>ImgProc</name>
     <message>
         <source>Image Processor</source>
