@@ -7,7 +7,8 @@
 
 #include <limits>
 
-struct FVData {
+class FVData {
+public:
     QList<double> dM;
     double dMMin = std::numeric_limits<double>::max();
     double dMMax = std::numeric_limits<double>::lowest();

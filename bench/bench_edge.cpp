@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "EdgeAnalyses.h"
+#include "FeatureValueAnalysis.h"
 #include "FVData.h"
 #include "FVView.h"
 
@@ -52,8 +53,8 @@ void BM_DEdgeComparison(benchmark::State& state)
                                          : XafsSpectrum(edgeSpectrum(200), QStringLiteral("file"), 1, 1, 0, SuggestElm());
     const XafsSpectrum sample(edgeSpectrum(int(state.range(1)), 2.37), QStringLiteral("S"), 1, 1, 0.5, cuK());
     for (auto _ : state) {
-        const EdgeAnalyses::DEdgeResult r =
-            EdgeAnalyses::dEdge(sample, cuK(), false, 0.5, ref, 10, 1, 0.1, true);
+        const AnalyzeAnswer r =
+            edgeShift(sample, cuK(), false, 0.5, ref, 10, 1, 0.1, true);
         benchmark::DoNotOptimize(r.dEdge);
     }
     state.SetLabel(againstStep ? "step, 30000 points" : "file, 200 points");
@@ -65,8 +66,8 @@ void BM_DEdgeMidPoint(benchmark::State& state)
     const XafsSpectrum sample(edgeSpectrum(100, 2.37), QStringLiteral("S"), 1, 1, 0.5, cuK());
     const double ratio = state.range(0) / 10.0;
     for (auto _ : state) {
-        const EdgeAnalyses::DEdgeResult r =
-            EdgeAnalyses::dEdge(sample, cuK(), true, ratio, XafsSpectrum(), 10, 1, 0.1, true);
+        const AnalyzeAnswer r =
+            edgeShift(sample, cuK(), true, ratio, XafsSpectrum(), 10, 1, 0.1, true);
         benchmark::DoNotOptimize(r.dEdge);
     }
 }
@@ -76,8 +77,8 @@ void BM_ResidualAndFeature(benchmark::State& state)
 {
     const XafsSpectrum sample(edgeSpectrum(100, 2.37), QStringLiteral("S"), 1, 1, 0.5, cuK());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EdgeAnalyses::residualAbsorption(sample, 1, 8200).rest);
-        benchmark::DoNotOptimize(EdgeAnalyses::featureValue(sample, cuK(), 1).z);
+        benchmark::DoNotOptimize(residualAbsorption(sample, 1, 8200).raRest);
+        benchmark::DoNotOptimize(featureValues(sample, cuK(), 0.01, 1).z);
     }
 }
 BENCHMARK(BM_ResidualAndFeature)->Unit(benchmark::kMicrosecond);

@@ -1,14 +1,13 @@
 #include "TestCommon.h"
 
 #include "EdgeAnalyses.h"
+#include "FeatureValueAnalysis.h"
 #include "PointIndex.h"
 
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
-
-using namespace EdgeAnalyses;
 
 namespace {
 
@@ -66,10 +65,10 @@ double whiteLine(double e)
     return step + tri(e, 9005, 3) - 0.2 * tri(e, 9020, 8);
 }
 
-DEdgeResult compare(const XafsSpectrum& s, const XafsSpectrum& ref, double half = 10,
+AnalyzeAnswer compare(const XafsSpectrum& s, const XafsSpectrum& ref, double half = 10,
                     double init = 1, double min = 0.1)
 {
-    return dEdge(s, s.sElm, false, 0.5, ref, half, init, min, true);
+    return edgeShift(s, s.sElm, false, 0.5, ref, half, init, min, true);
 }
 
 } // namespace
@@ -121,8 +120,9 @@ private slots:
         QFETCH(double, cs);
         QFETCH(double, expect);
         const XafsSpectrum s = sampleOf(rampCurve(9000 + delta), cs);
-        const DEdgeResult r = dEdge(s, suggestion(9000), true, ratio, XafsSpectrum(), 10, 1, 0.1, true);
-        QCOMPARE(r.status, int(DEdgeOk));
+        const AnalyzeAnswer r = edgeShift(s, suggestion(9000), true, ratio, XafsSpectrum(), 10, 1, 0.1, true);
+        QCOMPARE(r.status, int(AnswerResult));
+        QCOMPARE(r.kind, int(DEdge));
         QVERIFY2(std::fabs(r.dEdge - expect) < 1e-9, qPrintable(QString::number(r.dEdge, 'g', 17)));
     }
 
@@ -132,10 +132,10 @@ private slots:
         // other fraction is searched afresh without touching the sample.
         XafsSpectrum s = sampleOf(rampCurve(9000), 0.25);
         s.midx = 9001.5;
-        DEdgeResult r = dEdge(s, suggestion(9000), true, 0.5, XafsSpectrum(), 10, 1, 0.1, true);
+        AnalyzeAnswer r = edgeShift(s, suggestion(9000), true, 0.5, XafsSpectrum(), 10, 1, 0.1, true);
         QCOMPARE(r.dEdge, 1.25);
         s.midxFraction = 0.3;
-        r = dEdge(s, suggestion(9000), true, 0.5, XafsSpectrum(), 10, 1, 0.1, true);
+        r = edgeShift(s, suggestion(9000), true, 0.5, XafsSpectrum(), 10, 1, 0.1, true);
         QVERIFY(std::fabs(r.dEdge - (0 - 0.25)) < 1e-9);
         QCOMPARE(s.midxFraction, 0.3);
         QCOMPARE(s.midx, 9001.5);
@@ -145,9 +145,9 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("status");
-        QTest::newRow("empty sample") << 0 << int(DEdgeEmptySample);
-        QTest::newRow("flat, suggestion") << 2 << int(DEdgeNoEdge);
-        QTest::newRow("edge outside the suggestion") << 3 << int(DEdgeNoEdge);
+        QTest::newRow("empty sample") << 0 << int(AnswerEmptySample);
+        QTest::newRow("flat, suggestion") << 2 << int(AnswerNoEdge);
+        QTest::newRow("edge outside the suggestion") << 3 << int(AnswerNoEdge);
     }
     void midPointWithoutEdge()
     {
@@ -170,7 +170,7 @@ private slots:
             break;
         }
         for (double ratio : {0.5, 0.3}) {
-            const DEdgeResult r = dEdge(s, suggestion(9000), true, ratio, XafsSpectrum(), 10, 1, 0.1, true);
+            const AnalyzeAnswer r = edgeShift(s, suggestion(9000), true, ratio, XafsSpectrum(), 10, 1, 0.1, true);
             QCOMPARE(r.status, status);
             QCOMPARE(r.dEdge, -cs);
         }
@@ -199,11 +199,11 @@ private slots:
         XafsSpectrum ref;
         QVERIFY(ref.readAndNormalize(name));
         const XafsSpectrum s = sampleOf(rampCurve(9000 + delta), cs);
-        const DEdgeResult r = compare(s, ref);
-        QCOMPARE(r.status, int(DEdgeOk));
+        const AnalyzeAnswer r = compare(s, ref);
+        QCOMPARE(r.status, int(AnswerResult));
         QVERIFY2(std::fabs(r.dEdge - (delta - cs)) < 1e-9, qPrintable(QString::number(r.dEdge, 'g', 17)));
         // Double normalisation or not, the same match.
-        const DEdgeResult n = dEdge(s, s.sElm, false, 0.5, ref, 10, 1, 0.1, false);
+        const AnalyzeAnswer n = edgeShift(s, s.sElm, false, 0.5, ref, 10, 1, 0.1, false);
         QVERIFY(std::fabs(n.dEdge - (delta - cs)) < 1e-9);
     }
 
@@ -211,10 +211,10 @@ private slots:
     {
         const XafsSpectrum step = defaultStep();
         QCOMPARE(step.points.size(), 30000);
-        const DEdgeResult r0 = compare(sampleOf(rampCurve(9000)), step);
-        const DEdgeResult r3 = compare(sampleOf(rampCurve(9003)), step);
-        QCOMPARE(r0.status, int(DEdgeOk));
-        QCOMPARE(r3.status, int(DEdgeOk));
+        const AnalyzeAnswer r0 = compare(sampleOf(rampCurve(9000)), step);
+        const AnalyzeAnswer r3 = compare(sampleOf(rampCurve(9003)), step);
+        QCOMPARE(r0.status, int(AnswerResult));
+        QCOMPARE(r3.status, int(AnswerResult));
         QVERIFY(std::fabs(r0.dEdge) < 1);
         QVERIFY(std::fabs(r3.dEdge - 3) < 1);
         QVERIFY2(std::fabs((r3.dEdge - r0.dEdge) - 3) <= 0.1 + 1e-9,
@@ -234,8 +234,8 @@ private slots:
         for (const QPointF& p : c.points)
             moved.add(p.x() + 2.37, p.y());
         const XafsSpectrum ref = sampleOf(c);
-        const DEdgeResult r = compare(sampleOf(moved), ref, 10, 1, 0.01);
-        QCOMPARE(r.status, int(DEdgeOk));
+        const AnalyzeAnswer r = compare(sampleOf(moved), ref, 10, 1, 0.01);
+        QCOMPARE(r.status, int(AnswerResult));
         QVERIFY2(std::fabs(r.dEdge - 2.37) <= 0.01, qPrintable(QString::number(r.dEdge, 'g', 17)));
     }
 
@@ -246,14 +246,14 @@ private slots:
         QTest::addColumn<double>("min");
         QTest::addColumn<int>("status");
         const double nan = std::nan("");
-        QTest::newRow("init below min") << 10.0 << 0.05 << 0.1 << int(DEdgeBadSearch);
-        QTest::newRow("init 0") << 10.0 << 0.0 << 0.1 << int(DEdgeBadSearch);
-        QTest::newRow("min 0") << 10.0 << 1.0 << 0.0 << int(DEdgeBadSearch);
-        QTest::newRow("min nan") << 10.0 << 1.0 << nan << int(DEdgeBadSearch);
-        QTest::newRow("init inf") << 10.0 << HUGE_VAL << 0.1 << int(DEdgeBadSearch);
-        QTest::newRow("negative range") << -1.0 << 1.0 << 0.1 << int(DEdgeBadSearch);
-        QTest::newRow("range nan") << nan << 1.0 << 0.1 << int(DEdgeBadSearch);
-        QTest::newRow("too many candidates") << 10.0 << 1e-4 << 1e-5 << int(DEdgeSearchTooLarge);
+        QTest::newRow("init below min") << 10.0 << 0.05 << 0.1 << int(AnswerBadSearch);
+        QTest::newRow("init 0") << 10.0 << 0.0 << 0.1 << int(AnswerBadSearch);
+        QTest::newRow("min 0") << 10.0 << 1.0 << 0.0 << int(AnswerBadSearch);
+        QTest::newRow("min nan") << 10.0 << 1.0 << nan << int(AnswerBadSearch);
+        QTest::newRow("init inf") << 10.0 << HUGE_VAL << 0.1 << int(AnswerBadSearch);
+        QTest::newRow("negative range") << -1.0 << 1.0 << 0.1 << int(AnswerBadSearch);
+        QTest::newRow("range nan") << nan << 1.0 << 0.1 << int(AnswerBadSearch);
+        QTest::newRow("too many candidates") << 10.0 << 1e-4 << 1e-5 << int(AnswerSearchTooLarge);
     }
     void comparisonWithoutResult()
     {
@@ -263,11 +263,11 @@ private slots:
         QFETCH(int, status);
         const XafsSpectrum ref = sampleOf(rampCurve(9000));
         const XafsSpectrum s = sampleOf(rampCurve(9002), 0.5);
-        if (status == DEdgeSearchTooLarge)
+        if (status == AnswerSearchTooLarge)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^dEdge comparison refused")));
         QElapsedTimer t;
         t.start();
-        const DEdgeResult r = compare(s, ref, half, init, min);
+        const AnalyzeAnswer r = compare(s, ref, half, init, min);
         QVERIFY(t.elapsed() < 2000);
         QCOMPARE(r.status, status);
         QCOMPARE(r.dEdge, -0.5);
@@ -277,10 +277,10 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("status");
-        QTest::newRow("empty comparison spectrum") << 0 << int(DEdgeNoReference);
-        QTest::newRow("unreadable file") << 1 << int(DEdgeNoReference);
-        QTest::newRow("empty sample") << 2 << int(DEdgeEmptySample);
-        QTest::newRow("no overlap") << 3 << int(DEdgeNoOverlap);
+        QTest::newRow("empty comparison spectrum") << 0 << int(AnswerNoReference);
+        QTest::newRow("unreadable file") << 1 << int(AnswerNoReference);
+        QTest::newRow("empty sample") << 2 << int(AnswerEmptySample);
+        QTest::newRow("no overlap") << 3 << int(AnswerNoOverlap);
     }
     void comparisonWithNothingToCompare()
     {
@@ -296,7 +296,7 @@ private slots:
             s = sampleOf(Spectrum(), 2);
         if (kind == 3) // far from its suggestion, so its position stays at E0 9000
             s = sampleOf(rampCurve(20000, 1, 1, 19800, 20200), 2, suggestion(9000));
-        const DEdgeResult r = compare(s, ref);
+        const AnalyzeAnswer r = compare(s, ref);
         QCOMPARE(r.status, status);
         QCOMPARE(r.dEdge, -2.0);
     }
@@ -322,10 +322,12 @@ private slots:
         // pre = 1 and post = 3: parallel lines, so both joins are the lines themselves.
         for (double cs : {0.0, 3.0}) {
             const XafsSpectrum s = sampleOf(rampCurve(9000, 1, 2), cs);
-            const RaResult r = residualAbsorption(s, factor, atEV);
-            QVERIFY(std::fabs(r.dMut - 2) < 1e-9);
-            QVERIFY(std::fabs(r.dMutF - dMutF) < 1e-9);
-            QVERIFY(std::fabs(r.rest - rest) < 1e-9);
+            const AnalyzeAnswer r = residualAbsorption(s, factor, atEV);
+            QCOMPARE(r.kind, int(Ra));
+            QCOMPARE(r.status, int(AnswerResult));
+            QVERIFY(std::fabs(r.raDMut - 2) < 1e-9);
+            QVERIFY(std::fabs(r.raDMutF - dMutF) < 1e-9);
+            QVERIFY(std::fabs(r.raRest - rest) < 1e-9);
         }
     }
 
@@ -346,13 +348,13 @@ private slots:
             const double hypA = (h * d + c) * (h * d + c) / d;
             for (double E : {9050.0, 9100.0}) {
                 const double pre = hypA / (E + hypB) + 3;
-                const RaResult r = residualAbsorption(s, 1, E);
-                QVERIFY2(std::fabs(r.dMut - (3 - pre)) < 1e-7, qPrintable(QString::number(r.dMut, 'g', 17)));
-                QVERIFY(std::fabs(r.rest - (pre - (3 - pre))) < 1e-7);
+                const AnalyzeAnswer r = residualAbsorption(s, 1, E);
+                QVERIFY2(std::fabs(r.raDMut - (3 - pre)) < 1e-7, qPrintable(QString::number(r.raDMut, 'g', 17)));
+                QVERIFY(std::fabs(r.raRest - (pre - (3 - pre))) < 1e-7);
             }
             // Inside its range the pre line is plain.
-            const RaResult in = residualAbsorption(s, 0.5, 8900);
-            QVERIFY(std::fabs(in.dMut - (3 - (-17 + 0.002 * 8900))) < 1e-7);
+            const AnalyzeAnswer in = residualAbsorption(s, 0.5, 8900);
+            QVERIFY(std::fabs(in.raDMut - (3 - (-17 + 0.002 * 8900))) < 1e-7);
         }
     }
 
@@ -372,7 +374,7 @@ private slots:
         QFETCH(double, z);
         auto mu = [weakBump](double e) { return whiteLine(e) + (weakBump ? 0.3 * tri(e, 8990, 4) : 0.0); };
         const XafsSpectrum s = sampleOf(curveOf(8900, 9100, mu));
-        const FeatureValue fv = featureValue(s, suggestion(9000), elimReg);
+        const FeatureValue fv = featureValues(s, suggestion(9000), 0.01, elimReg);
         // The five-point mean at the peak: 1 + (1/3 + 2/3 + 1 + 2/3 + 1/3) / 5.
         QCOMPARE(fv.y, 9005.0);
         QVERIFY(std::fabs(s.pre.valueAt(9005)) < 1e-9);
@@ -385,7 +387,7 @@ private slots:
         // A steady rise has no peak: the rise is searched from the first point, with the
         // eliminated region taken as an absolute energy.
         const XafsSpectrum s = sampleOf(curveOf(8900, 9100, [](double e) { return 0.01 * (e - 8900); }));
-        const FeatureValue fv = featureValue(s, suggestion(9000), 10);
+        const FeatureValue fv = featureValues(s, suggestion(9000), 0.01, 10);
         QCOMPARE(fv.x, 0.0);
         QCOMPARE(fv.y, 0.0);
         QCOMPARE(fv.z, 8900.0);
@@ -415,7 +417,7 @@ private slots:
         XafsSpectrum s = sampleOf(c);
         if (staleSmoothing)
             s.smoothed.resize(3);
-        const FeatureValue fv = featureValue(s, suggestion(E0), 10);
+        const FeatureValue fv = featureValues(s, suggestion(E0), 0.01, 10);
         QCOMPARE(fv.x, 0.0);
         QCOMPARE(fv.y, 0.0);
         QCOMPARE(fv.z, 0.0);
