@@ -29,9 +29,9 @@ AnalyzeAnswer midPointEdgeShift(const XafsSpectrum& s, const SuggestElm& sElm, d
     const double cs = s.eCorr;
     if (s.points.isEmpty())
         return dEdgeAnswer(-cs, AnswerEmptySample);
-    // A jump that is not above 0 (NaN included) means the normalisation found no edge: the
-    // crossing of a flat curve is only a fallback energy.
-    if (!(s.dMut > 0))
+    // Without an edge, or a jump that is not above 0 (NaN included), the position is only
+    // a fallback energy.
+    if (!s.hasEdge || !(s.dMut > 0))
         return dEdgeAnswer(-cs, AnswerNoEdge);
     // The normalisation already found the crossing at its own fraction.
     const double m = midRatio == s.midxFraction ? s.midx : s.findMidx(midRatio);

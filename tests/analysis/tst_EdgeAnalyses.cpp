@@ -146,6 +146,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("status");
         QTest::newRow("empty sample") << 0 << int(AnswerEmptySample);
+        QTest::newRow("flat, no suggestion") << 1 << int(AnswerNoEdge);
         QTest::newRow("flat, suggestion") << 2 << int(AnswerNoEdge);
         QTest::newRow("edge outside the suggestion") << 3 << int(AnswerNoEdge);
     }
