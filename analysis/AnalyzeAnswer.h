@@ -8,7 +8,8 @@
 enum AnswerKind : int { Lcf = 0, DEdge = 1, Ra = 2 };
 
 // Whether an answer carries a result. Anything but AnswerResult is "no result": its
-// values are zeros and nothing of it is stamped or shown as a value.
+// values carry no measurement (the edge shift gives minus the energy correction) and
+// nothing of it is stamped or shown as a value.
 enum AnswerStatus : int {
     AnswerResult = 0,
     AnswerNotBuilt = 1,  // the analysis is not available
