@@ -469,7 +469,7 @@ void Analyzer::addNewRef()
     lcfRefs << row;
     const int n = int(lcfRefs.size());
     row->XFS->Select->setText(tr("Select Ref%1").arg(n));
-    // The chooser's form checks Use: only the first two rows are used.
+    // The first two rows are used, later ones not.
     row->XFS->setUse(n < 3);
     row->use = n < 3;
     auto* grid = qobject_cast<QGridLayout*>(TwoDA_2_LCF_RefBase->layout());
