@@ -156,7 +156,6 @@ private slots:
     void flagsReachLaterRequests()
     {
         std::atomic<int> seen{-1};
-        std::atomic<int> cont{-1};
         AnalyzeFunctions f = AnalyzeFunctions::defaults();
         f.lcf = [&](const XafsSpectrum&, const QList<LcfRefInput>&, double, double,
                     const SuggestElm&, bool dbl) {
@@ -171,7 +170,6 @@ private slots:
         QCOMPARE(seen.load(), 0);
         // During a scan the rows are left alone.
         QVERIFY(!rig.client.answers.first().showInRows);
-        Q_UNUSED(cont);
     }
 
     void busyWorkerAnswersInOrder()
@@ -383,6 +381,16 @@ private slots:
         const XafsSpectrum empty(Spectrum(), "e", 1, 1, 0.25, SuggestElm());
         QCOMPARE(midPointEdgeShift(empty, se, 0.3).status, int(AnswerEmptySample));
         QCOMPARE(midPointEdgeShift(empty, se, 0.3).dEdge, -0.25);
+        // A spectrum without an edge is a failed point, at any fraction.
+        Spectrum flat;
+        for (double e = 8900; e <= 9100; e += 1)
+            flat.add(e, 0.5);
+        const XafsSpectrum noEdge(flat, "flat", 1, 1, 0, SuggestElm());
+        QVERIFY(!noEdge.hasEdge);
+        const AnalyzeAnswer none = midPointEdgeShift(noEdge, se, noEdge.midxFraction);
+        QCOMPARE(none.status, int(AnswerNoEdge));
+        QCOMPARE(none.dEdge, 0.0);
+        QCOMPARE(midPointEdgeShift(noEdge, se, 0.3).status, int(AnswerNoEdge));
     }
 
     void midPointThroughTheWorker()
