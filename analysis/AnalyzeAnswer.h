@@ -8,11 +8,18 @@
 enum AnswerKind : int { Lcf = 0, DEdge = 1, Ra = 2 };
 
 // Whether an answer carries a result. Anything but AnswerResult is "no result": its
-// values are zeros and nothing of it is stamped or shown as a value.
+// values carry no measurement (the edge shift gives minus the energy correction) and
+// nothing of it is stamped or shown as a value.
 enum AnswerStatus : int {
     AnswerResult = 0,
     AnswerNotBuilt = 1,  // the analysis is not available
     AnswerNoEdge = 2,    // the spectrum has no edge crossing to measure
+    // The edge shift's other reasons.
+    AnswerEmptySample = 20,     // the spectrum has no points
+    AnswerNoReference = 21,     // the comparison spectrum is empty
+    AnswerBadSearch = 22,       // a step not finite and positive, below the minimum, or a bad range
+    AnswerSearchTooLarge = 23,  // more comparison candidates than allowed
+    AnswerNoOverlap = 24,       // nothing of the sample overlaps the comparison spectrum
 };
 
 struct AnalyzeAnswer {

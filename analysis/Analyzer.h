@@ -3,6 +3,7 @@
 // reference rows and element rows, the result maps, the analysis worker on its thread and
 // the spectrum view "Analyzing Spectrum" that shows the analysed spectrum.
 #include <QFrame>
+#include <QMap>
 #include <QList>
 #include <QString>
 
@@ -64,7 +65,8 @@ public:
     QList<ElemCtrl*> elems;         // owned; the view reads this list at every repaint
     XafsSpectrum currentSpectrum;   // last spectrum handed to analyzeAndShowSpectrum
     XafsSpectrum fittedSpectrum;    // curve of the last LCF answer; the view holds its address
-    XafsSpectrum dEdgeRef;          // comparison spectrum of the edge shift
+    XafsSpectrum dEdgeRef;          // comparison spectrum of the edge shift, from its file
+    XafsSpectrum dEdgeStepRef;      // the generated step "DEdge Step", kept apart from the file
     bool contAccess = false;        // a scan is running
     int pending = 0;                // answers still expected for the current spectrum
     int lcfMapTypeCount = 2;        // maps per reference row: 0 dMut, 1 Ratio
@@ -89,6 +91,13 @@ public:
     double midRatio = 0.5, cwRangeEV = 20, cwInitDEeV = 1, cwMinDEeV = 0.1;
     double raFactor = 1, atEV = 8200;
     double fvEStep = 0.01, fvElimReg = 1;
+    bool cwUseStep = false;         // compare with the step rather than the file
+
+    // Edge shifts of the running scan, and those without a result by status; one debug
+    // line at the scan's end.
+    int dEdgeAnswers = 0;
+    QMap<int, int> dEdgeFailures;
+    void reportDEdgeFailures();
 
     // Results of the current spectrum, with the status of each kind's answer.
     QList<double> lcfFractions, lcfDMut;
