@@ -88,3 +88,18 @@ void LCFReference::setMut(double v)
 {
     T->setText(QString::number(v, 'g', 6));
 }
+
+void LCFReference::clearFit()
+{
+    fraction = 0;
+    R->clear();
+    T->clear();
+}
+
+LcfRefInput LCFReference::refInput() const
+{
+    LcfRefInput in;
+    in.use = use && XFS->fileSet;
+    in.spectrum = *this;
+    return in;
+}

@@ -1,0 +1,295 @@
+#include "LcfFit.h"
+
+#include "LinAlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+const double kCurveTop = 1e300;
+
+// A sample point is read only when it lies in the fit range or the curve range; a point
+// whose target or any reference value is not finite takes part in nothing.
+enum PointState : unsigned char { Unread = 0, Good, Bad };
+
+struct UsedRef {
+    const Spectrum* R;      // the curve the fit and the fitted spectrum read
+    const Spectrum* G;      // MLCF's unit-jump edge curve
+    double offset;          // sample energy + offset = the curve's own energy
+};
+
+LcfFitResult failed(int status, int rows, int badRow = -1)
+{
+    LcfFitResult r;
+    r.status = status;
+    r.badRow = badRow;
+    r.fractions = QList<double>(rows, 0.0);
+    r.shares = QList<double>(rows, 0.0);
+    r.z = 0;
+    return r;
+}
+
+bool allFinite(const QList<double>& v)
+{
+    for (double d : v)
+        if (!std::isfinite(d))
+            return false;
+    return true;
+}
+}
+
+LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
+                    double eE0, const SuggestElm& sElm, bool useDBLNorm, LcfVariant variant)
+{
+    const int rows = int(refs.size());
+    const int N = int(s.points.size());
+    const bool mlcf = variant == LcfVariant::Mlcf;
+    if (N == 0)
+        return failed(LcfNoPoints, rows);
+    if (rows < 2)
+        return failed(LcfTooFewRows, rows);
+    if (variant == LcfVariant::Lcf && !(s.dMut > 0))
+        return failed(LcfNoEdgeJump, rows);
+
+    std::vector<UsedRef> used;
+    used.reserve(size_t(rows));
+    double lo = sE0, hi = eE0;
+    double lowestTop = kCurveTop, highestBottom = 0;
+    for (int k = 0; k < rows; ++k) {
+        const LcfRefInput& in = refs.at(k);
+        if (!in.use)
+            continue;
+        const XafsSpectrum& ref = in.spectrum;
+        // A row whose file could not be read has no points but keeps its mark.
+        if (ref.points.isEmpty())
+            return failed(LcfEmptyReference, rows, k);
+        const double d = ref.useShift ? ref.shift : 0.0;
+        const double a = ref.minX - d;
+        const double b = ref.maxX - d;
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return failed(LcfNoCommonRange, rows);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+        highestBottom = std::max(highestBottom, a);
+        lowestTop = std::min(lowestTop, b);
+        // The curves lie at the energies of their last normalisation; a shift set later
+        // moves only where they are read.
+        used.push_back({useDBLNorm ? &ref.dblNormalized : &ref.normalized,
+                        useDBLNorm ? &ref.postResidDbl : &ref.postResid, d - ref.normShift});
+    }
+    if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi))
+        return failed(LcfNoCommonRange, rows);
+    const double clo = highestBottom;
+    const double chi = lowestTop;
+    const int n = int(used.size());
+    const int unknowns = mlcf ? n + 2 : n;
+
+    const Spectrum& Y = useDBLNorm ? s.dblNormalized : s.normalized;
+    const int nY = int(Y.points.size());
+    const double sampleShift = s.useShift ? s.shift : 0.0;
+    const QPointF* sp = s.points.constData();
+
+    // Reference values at every sample point that is read, point-major.
+    const size_t points = static_cast<size_t>(N);
+    std::vector<double> r(points * size_t(n));
+    std::vector<double> g(mlcf ? points * size_t(n) : 0);
+    std::vector<unsigned char> state(points, Unread);
+    std::vector<double> energy(points);
+    int inFit = 0;
+    double energySum = 0;
+    for (int j = 0; j < N; ++j) {
+        const double E = sp[j].x() - sampleShift - s.eCorr;
+        energy[size_t(j)] = E;
+        const bool fitPoint = lo <= E && E <= hi;
+        const bool curvePoint = clo <= E && E <= chi;
+        if (!fitPoint && !curvePoint)
+            continue;
+        const double target = mlcf ? sp[j].y() : (j < nY ? Y.points.at(j).y() : 0.0);
+        bool good = std::isfinite(target);
+        double* rj = r.data() + size_t(j) * size_t(n);
+        for (int k = 0; k < n; ++k) {
+            rj[k] = used[size_t(k)].R->valueAt(E + used[size_t(k)].offset);
+            good = good && std::isfinite(rj[k]);
+        }
+        if (mlcf) {
+            double* gj = g.data() + size_t(j) * size_t(n);
+            for (int k = 0; k < n; ++k) {
+                gj[k] = used[size_t(k)].G->valueAt(E + used[size_t(k)].offset);
+                good = good && std::isfinite(gj[k]);
+            }
+        }
+        state[size_t(j)] = good ? Good : Bad;
+        if (good && fitPoint) {
+            ++inFit;
+            energySum += E;
+        }
+    }
+    if (inFit < unknowns)
+        return failed(LcfTooFewPoints, rows);
+
+    // Normal equations. MLCF's slope column is centred on the mean energy: the constant
+    // and a raw energy column near 9000 eV are nearly collinear.
+    const double meanE = inFit > 0 ? energySum / inFit : 0.0;
+    const size_t p = size_t(unknowns);
+    std::vector<double> A(p * p, 0.0), b(p, 0.0), v(p);
+    for (int j = 0; j < N; ++j) {
+        if (state[size_t(j)] != Good)
+            continue;
+        const double E = energy[size_t(j)];
+        if (!(lo <= E && E <= hi))
+            continue;
+        double target;
+        if (mlcf) {
+            v[0] = 1;
+            v[1] = E - meanE;
+            const double* gj = g.data() + size_t(j) * size_t(n);
+            for (int k = 0; k < n; ++k)
+                v[size_t(k) + 2] = gj[k];
+            target = sp[j].y();
+        } else {
+            const double* rj = r.data() + size_t(j) * size_t(n);
+            for (int k = 0; k < n; ++k)
+                v[size_t(k)] = rj[k];
+            target = j < nY ? Y.points.at(j).y() : 0.0;
+        }
+        for (size_t a = 0; a < p; ++a) {
+            const double va = v[a];
+            double* Aa = A.data() + a * p;
+            for (size_t c = a; c < p; ++c)
+                Aa[c] += va * v[c];
+            b[a] += va * target;
+        }
+    }
+
+    std::vector<double> coef(p, 0.0);
+    if (p > 0) {
+        // Scaled to unit diagonal, the pivots measure how independent the columns are. A
+        // column that is rounding noise of a flat curve (an edge curve read wholly above
+        // its edge) would scale up to an independent one: it counts as a zero column.
+        std::vector<double> scale(p);
+        double largest = 0;
+        for (size_t a = 0; a < p; ++a)
+            largest = std::max(largest, A[a * p + a]);
+        for (size_t a = 0; a < p; ++a) {
+            const double d = A[a * p + a];
+            if (!(std::isfinite(d) && d > 0 && d >= kLcfMinPivot * kLcfMinPivot * largest))
+                return failed(LcfSingular, rows);
+            scale[a] = 1 / std::sqrt(d);
+        }
+        std::vector<double> storage(3 * p * p), y(p), x(p), bs(p);
+        std::vector<double*> am(p), lm(p), um(p);
+        std::vector<int> perm(p);
+        for (size_t a = 0; a < p; ++a) {
+            am[a] = storage.data() + a * p;
+            lm[a] = storage.data() + (p + a) * p;
+            um[a] = storage.data() + (2 * p + a) * p;
+            for (size_t c = 0; c < p; ++c) {
+                const double Aac = c >= a ? A[a * p + c] : A[c * p + a];
+                am[a][c] = Aac * scale[a] * scale[c];
+            }
+            bs[a] = b[a] * scale[a];
+        }
+        const int ip = int(p);
+        LinAlg::decomposeLU(ip, am.data(), lm.data(), um.data(), perm.data());
+        for (int k = 0; k < ip; ++k) {
+            const double pivot = um[size_t(perm[size_t(k)])][k];
+            if (!(std::fabs(pivot) >= kLcfMinPivot))
+                return failed(LcfSingular, rows);
+        }
+        LinAlg::forwardSubstitute(ip, lm.data(), bs.data(), y.data(), perm.data());
+        LinAlg::backSubstitute(ip, um.data(), y.data(), x.data(), perm.data());
+        for (size_t a = 0; a < p; ++a)
+            coef[a] = x[size_t(perm[a])] * scale[a];
+    }
+
+    LcfFitResult res;
+    res.fractions.reserve(n);
+    res.shares.reserve(n);
+    if (mlcf) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += coef[size_t(k) + 2];
+        for (int k = 0; k < n; ++k) {
+            const double c = std::max(0.0, coef[size_t(k) + 2]);
+            res.shares.append(c);
+            // No positive sum, no meaningful fraction.
+            res.fractions.append(sum > 0 ? c / sum : 0.0);
+        }
+    } else {
+        const double jump = s.dMut > 0 ? s.dMut : 0.0;
+        for (int k = 0; k < n; ++k) {
+            res.fractions.append(coef[size_t(k)]);
+            res.shares.append(coef[size_t(k)] * jump);
+        }
+    }
+    if (!allFinite(res.fractions) || !allFinite(res.shares))
+        return failed(LcfNonFinite, rows);
+
+    Spectrum curve;
+    curve.points.reserve(N);
+    for (int j = 0; j < N; ++j) {
+        const double E = energy[size_t(j)];
+        if (state[size_t(j)] != Good || !(clo <= E && E <= chi))
+            continue;
+        const double* rj = r.data() + size_t(j) * size_t(n);
+        double f = 0;
+        for (int k = 0; k < n; ++k)
+            f += res.fractions.at(k) * rj[k];
+        curve.add(E, f);
+    }
+    res.fitted = XafsSpectrum(curve, mlcf ? QStringLiteral("anal-MLCF") : QStringLiteral("anal-LCF"),
+                              1, 1, 0, sElm);
+
+    // Relative residual over the inner points of Y, read from the weighted sum itself.
+    double sum2 = 0;
+    int counted = 0;
+    for (int i = 1; i <= nY - 2; ++i) {
+        const QPointF& q = Y.points.at(i);
+        const double X = q.x();
+        if (!(lo <= X && X <= hi))
+            continue;
+        if (i < N && state[size_t(i)] == Bad)
+            continue;
+        const double Yi = q.y();
+        if (!std::isfinite(Yi))
+            continue;
+        const double d = Yi == 0 ? 1.0 : (res.fitted.valueAt(X) - Yi) / Yi;
+        sum2 += d * d;
+        ++counted;
+    }
+    const double m = counted > 0 ? sum2 / counted : 0.0;
+    res.z = m / N;
+    if (!std::isfinite(res.z))
+        return failed(LcfNonFinite, rows);
+    res.status = LcfOk;
+    return res;
+}
+
+QString lcfStatusText(int status, int row)
+{
+    switch (status) {
+    case LcfOk:
+        return QStringLiteral("fitted");
+    case LcfNoPoints:
+        return QStringLiteral("the sample has no points");
+    case LcfTooFewRows:
+        return QStringLiteral("fewer than two reference rows");
+    case LcfNoEdgeJump:
+        return QStringLiteral("no edge jump");
+    case LcfNoEdge:
+        return QStringLiteral("the sample has no edge");
+    case LcfEmptyReference:
+        return QStringLiteral("empty reference (row %1)").arg(row + 1);
+    case LcfNoCommonRange:
+        return QStringLiteral("no common range");
+    case LcfTooFewPoints:
+        return QStringLiteral("too few points");
+    case LcfSingular:
+        return QStringLiteral("singular reference set");
+    case LcfNonFinite:
+        return QStringLiteral("non-finite result");
+    default:
+        return QStringLiteral("unknown status %1").arg(status);
+    }
+}
