@@ -1,5 +1,6 @@
 #include "LcfFit.h"
 
+#include "Helpers.h"
 #include "LinAlg.h"
 
 #include <algorithm>
@@ -13,9 +14,52 @@ const double kCurveTop = 1e300;
 // whose target or any reference value is not finite takes part in nothing.
 enum PointState : unsigned char { Unread = 0, Good, Bad };
 
+// Reads a curve at (mostly) ascending energies with a bracket that moves along, giving
+// exactly Spectrum::valueAt's values: the same bracket (the last point at or below x) and
+// the same interpolation. A curve whose energies do not ascend is read by valueAt.
+class CurveReader {
+public:
+    explicit CurveReader(const Spectrum* c = nullptr) : c_(c)
+    {
+        if (!c)
+            return;
+        p_ = c->points.constData();
+        n_ = c->points.size();
+        s_ = c->useShift ? c->shift : 0.0;
+        ascending_ = true;
+        for (qsizetype k = 0; k + 1 < n_ && ascending_; ++k)
+            ascending_ = p_[k].x() <= p_[k + 1].x();
+    }
+
+    double at(double x)
+    {
+        if (!ascending_ || n_ < 2)
+            return c_->valueAt(x);
+        if (x <= X(0))
+            return interpolate(x, X(0), p_[0].y(), X(1), p_[1].y());
+        if (x >= X(n_ - 1))
+            return interpolate(x, X(n_ - 2), p_[n_ - 2].y(), X(n_ - 1), p_[n_ - 1].y());
+        if (!(X(lo_) <= x))
+            lo_ = 0;
+        while (lo_ + 1 < n_ - 1 && X(lo_ + 1) <= x)
+            ++lo_;
+        return interpolate(x, X(lo_), p_[lo_].y(), X(lo_ + 1), p_[lo_ + 1].y());
+    }
+
+private:
+    double X(qsizetype k) const { return p_[k].x() - s_; }
+
+    const Spectrum* c_ = nullptr;
+    const QPointF* p_ = nullptr;
+    qsizetype n_ = 0;
+    double s_ = 0;
+    qsizetype lo_ = 0;
+    bool ascending_ = false;
+};
+
 struct UsedRef {
-    const Spectrum* R;      // the curve the fit and the fitted spectrum read
-    const Spectrum* G;      // MLCF's unit-jump edge curve
+    CurveReader R;          // the curve the fit and the fitted spectrum read
+    CurveReader G;          // MLCF's unit-jump edge curve
     double offset;          // sample energy + offset = the curve's own energy
 };
 
@@ -75,8 +119,9 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         lowestTop = std::min(lowestTop, b);
         // The curves lie at the energies of their last normalisation; a shift set later
         // moves only where they are read.
-        used.push_back({useDBLNorm ? &ref.dblNormalized : &ref.normalized,
-                        useDBLNorm ? &ref.postResidDbl : &ref.postResid, d - ref.normShift});
+        used.push_back({CurveReader(useDBLNorm ? &ref.dblNormalized : &ref.normalized),
+                        CurveReader(mlcf ? (useDBLNorm ? &ref.postResidDbl : &ref.postResid) : nullptr),
+                        d - ref.normShift});
     }
     if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi))
         return failed(LcfNoCommonRange, rows);
@@ -109,13 +154,13 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         bool good = std::isfinite(target);
         double* rj = r.data() + size_t(j) * size_t(n);
         for (int k = 0; k < n; ++k) {
-            rj[k] = used[size_t(k)].R->valueAt(E + used[size_t(k)].offset);
+            rj[k] = used[size_t(k)].R.at(E + used[size_t(k)].offset);
             good = good && std::isfinite(rj[k]);
         }
         if (mlcf) {
             double* gj = g.data() + size_t(j) * size_t(n);
             for (int k = 0; k < n; ++k) {
-                gj[k] = used[size_t(k)].G->valueAt(E + used[size_t(k)].offset);
+                gj[k] = used[size_t(k)].G.at(E + used[size_t(k)].offset);
                 good = good && std::isfinite(gj[k]);
             }
         }
@@ -244,6 +289,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
     // Relative residual over the inner points of Y, read from the weighted sum itself.
     double sum2 = 0;
     int counted = 0;
+    CurveReader F(&res.fitted);
     for (int i = 1; i <= nY - 2; ++i) {
         const QPointF& q = Y.points.at(i);
         const double X = q.x();
@@ -254,7 +300,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         const double Yi = q.y();
         if (!std::isfinite(Yi))
             continue;
-        const double d = Yi == 0 ? 1.0 : (res.fitted.valueAt(X) - Yi) / Yi;
+        const double d = Yi == 0 ? 1.0 : (F.at(X) - Yi) / Yi;
         sum2 += d * d;
         ++counted;
     }
