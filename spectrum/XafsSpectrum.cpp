@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const double kHcOverE = 12398.424360387684;
@@ -62,7 +63,8 @@ bool startReading(XafsSpectrum& s, QFile& f)
 
 XafsSpectrum::XafsSpectrum()
     : fileKind(1), name(QStringLiteral("No Name")), preLinear(1), postLinear(1), preHi(-10),
-      postLo(10), eCorr(0), outOfRange(false), noisy(false), midx(0), dMut(0), midxFraction(0.5)
+      postLo(10), eCorr(0), outOfRange(false), noisy(false), hasEdge(false), midx(0), dMut(0),
+      midxFraction(0.5)
 {
     (void)kMetaTypes;
 }
@@ -70,8 +72,8 @@ XafsSpectrum::XafsSpectrum()
 XafsSpectrum::XafsSpectrum(const Spectrum& s, const QString& name_, int preLinear_,
                            int postLinear_, double eCorr_, const SuggestElm& sElm_)
     : Spectrum(s), fileKind(1), name(name_), preLinear(preLinear_), postLinear(postLinear_),
-      preHi(-10), postLo(10), eCorr(eCorr_), outOfRange(false), noisy(false), midx(0), dMut(0),
-      midxFraction(0.5)
+      preHi(-10), postLo(10), eCorr(eCorr_), outOfRange(false), noisy(false), hasEdge(false), midx(0),
+      dMut(0), midxFraction(0.5)
 {
     applySuggestion(sElm_);
     normalize(preLinear_, postLinear_);
@@ -94,6 +96,7 @@ void XafsSpectrum::setup(const QString& name_, const SuggestElm& sElm_)
     applySuggestion(sElm_);
     outOfRange = false;
     noisy = false;
+    hasEdge = false;
     midx = 0;
     dMut = 0;
 }
@@ -145,6 +148,9 @@ void XafsSpectrum::normalize(int preLin, int postLin)
 
     midxFraction = 0.5;
     midx = findMidx(0.5);
+    hasEdge = !std::isnan(midx);
+    if (!hasEdge)
+        midx = energyAt(0);
     dMut = post.valueAt(midx) - pre.valueAt(midx);
 
     // Filled in place rather than appended point by point: this loop runs for every
@@ -171,8 +177,10 @@ void XafsSpectrum::normalize(int preLin, int postLin)
 
     outOfRange = false;
     noisy = false;
+    if (!hasEdge && !sElm.valid)
+        dMut = 0;
     if (sElm.valid) {
-        outOfRange = !std::isfinite(midx) || !std::isfinite(dMut) || midx > sElm.E0 + sElm.highOff
+        outOfRange = !hasEdge || !std::isfinite(midx) || !std::isfinite(dMut) || midx > sElm.E0 + sElm.highOff
                      || midx < sElm.E0 + sElm.lowOff;
         noisy = dMut < sElm.noiseFactor * post.rms && dMut < sElm.noiseFactor * pre.rms;
         if (outOfRange || noisy) {
@@ -219,26 +227,26 @@ double XafsSpectrum::findMidx(double fraction) const
             }
         }
     }
+    // Nothing crosses the level: there is no edge to refine.
+    if (a == 0)
+        return std::numeric_limits<double>::quiet_NaN();
     const double c = energyAt(a - 1);
     const double h = energyAt(a);
     const double t = energyAt(a + 1);
     // The smoothed curve is read at the point itself (the lookup applies the shift).
     auto D = [&](double e) { return level(e) - smoothedValueAt(e); };
     const double Dc = D(c), Dh = D(h), Dt = D(t);
-    // A flat curve (no crossing) gives 0/0 or infinities here: such an estimate stands
-    // back to the point's own energy.
-    auto estimate = [&](double e0, double e1, double d0, double d1) {
-        const double den = d0 - d1;
-        if (den == 0)
-            return h;
-        const double v = e0 + (e1 - e0) * d0 / den;
-        return std::isfinite(v) ? v : h;
-    };
-    const double B1 = estimate(c, h, Dc, Dh);
-    const double B2 = estimate(h, t, Dh, Dt);
-    const double B3 = estimate(c, t, Dc, Dt);
+    const double B1 = c + (h - c) * Dc / (Dc - Dh);
+    const double B2 = h + (t - h) * Dh / (Dh - Dt);
+    const double B3 = c + (t - c) * Dc / (Dc - Dt);
     const double r = (B1 + B2 + B3) / 3;
-    return std::isfinite(r) ? r : h;
+    // A crossing lies between the neighbours of its point; an estimate that leaves them
+    // (flat stretches, curved lines) is replaced by the two-sided one, then by the point.
+    const double lo = std::min(c, t), hi = std::max(c, t);
+    auto bracketed = [&](double v) { return std::isfinite(v) && v >= lo && v <= hi; };
+    if (bracketed(r))
+        return r;
+    return bracketed(B3) ? B3 : h;
 }
 
 double XafsSpectrum::setMidxFraction(double fraction)

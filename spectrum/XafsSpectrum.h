@@ -19,6 +19,7 @@ public:
     void setup(const QString& name, const SuggestElm& sElm);
     void normalize(int preLinear, int postLinear);
     bool fitPrePost(double edge, int preLinear, int postLinear);
+    // NaN when mu crosses the level nowhere (no edge).
     double findMidx(double fraction) const;
     double setMidxFraction(double fraction);
     // Energy shift of this spectrum against ref with the best correlation. ok (when
@@ -51,6 +52,8 @@ public:
     double eCorr;
     bool outOfRange;
     bool noisy;
+    // A crossing of the half-jump level was found by the last normalisation.
+    bool hasEdge;
     double midx;
     double dMut;
     double midxFraction;

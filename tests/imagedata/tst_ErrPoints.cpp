@@ -110,10 +110,12 @@ private slots:
             text += QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
         }
         ErrPoints e;
-        QElapsedTimer t;
-        t.start();
         QVERIFY(e.load(writeFile(dir, "big.dat", text), false));
         QCOMPARE(e.size(), qsizetype(1000000));
+        // Only the lookups are timed: a linear search would need hours here, while the
+        // load's time depends on how busy the machine is.
+        QElapsedTimer t;
+        t.start();
         int found = 0;
         for (int i = 0; i < 200000; ++i) {
             const int x = rng.bounded(-100, 2048), y = rng.bounded(-100, 2048);

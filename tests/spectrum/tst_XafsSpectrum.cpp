@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QRandomGenerator>
 #include <QVariant>
 
 #include <cmath>
@@ -50,6 +51,48 @@ double smoothEdge(double e, double centre)
     if (t >= 1)
         return 1.2;
     return 0.2 + t * t * (3 - 2 * t);
+}
+// The refinement as it stood before spectra without a crossing were told apart: every
+// estimate on its own falls back to the point's energy. a is the crossing point, 0 when
+// there is none; allFinite tells whether the three estimates needed no fallback.
+struct Refined {
+    int a = 0;
+    double value = 0;
+    double B3 = 0;
+    bool allFinite = false;
+};
+Refined previousRefinement(const XafsSpectrum& x, double fraction)
+{
+    const int n = int(x.points.size());
+    auto E = [&](int k) { return (k < 0 || k >= n) ? 0.0 : x.points.at(k).x(); };
+    auto level = [&](double e) { return x.post.valueAt(e) * fraction + x.pre.valueAt(e) * (1 - fraction); };
+    Refined r;
+    double best = 0;
+    for (int k = 1; k <= n - 2; ++k) {
+        const double rise = x.smoothed.at(k + 1) - x.smoothed.at(k - 1);
+        if (!(rise > best))
+            continue;
+        const double L = level(E(k));
+        if (x.smoothed.at(k - 1) < L && L < x.smoothed.at(k + 1)) {
+            best = rise;
+            r.a = k;
+        }
+    }
+    const double c = E(r.a - 1), h = E(r.a), t = E(r.a + 1);
+    auto D = [&](double e) { return level(e) - x.smoothedValueAt(e); };
+    const double Dc = D(c), Dh = D(h), Dt = D(t);
+    r.allFinite = true;
+    auto estimate = [&](double e0, double e1, double d0, double d1) {
+        const double v = e0 + (e1 - e0) * d0 / (d0 - d1);
+        if (!std::isfinite(v))
+            r.allFinite = false;
+        return std::isfinite(v) ? v : h;
+    };
+    const double B1 = estimate(c, h, Dc, Dh);
+    const double B2 = estimate(h, t, Dh, Dt);
+    r.B3 = estimate(c, t, Dc, Dt);
+    r.value = (B1 + B2 + r.B3) / 3;
+    return r;
 }
 }
 
@@ -131,6 +174,7 @@ private slots:
         XafsSpectrum x(stepEdge(), "step", 1, 1, 0, SuggestElm());
         QVERIFY(near(x.midx, 9030.5, 1e-9));
         QVERIFY(near(x.dMut, 1, 1e-9));
+        QVERIFY(x.hasEdge);
         QVERIFY(!x.outOfRange);
         QVERIFY(!x.noisy);
         QCOMPARE(x.midxFraction, 0.5);
@@ -327,6 +371,113 @@ private slots:
             QCOMPARE(shift, 0.0);
     }
 
+    // Spectra that nowhere cross the half-jump level have no edge: with a suggestion the
+    // edge is out of range, without one it sits at the first point with no jump.
+    void spectrumWithoutEdge_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("lines");
+        // shape 0: flat 1 from 7100 to 7159 eV (begins inside a 7112 +-20 window),
+        // 1: flat 0.3 from 8879 to 9129 eV in 2.5 eV steps, 2: an inverted edge at 7130
+        for (int lines = 0; lines <= 1; ++lines) {
+            for (int valid = 0; valid <= 1; ++valid) {
+                const QString tag = QString(lines ? " linear" : " victoreen") + (valid ? " suggestion" : "");
+                QTest::newRow(qPrintable("flat inside window" + tag)) << 0 << bool(valid) << lines;
+                QTest::newRow(qPrintable("flat empty pixel" + tag)) << 1 << bool(valid) << lines;
+                QTest::newRow(qPrintable("inverted edge" + tag)) << 2 << bool(valid) << lines;
+            }
+        }
+    }
+    void spectrumWithoutEdge()
+    {
+        QFETCH(int, shape);
+        QFETCH(bool, valid);
+        QFETCH(int, lines);
+        Spectrum s;
+        if (shape == 1)
+            s = sampled(101, 8879, 2.5, [](int, double) { return 0.3; });
+        else
+            s = sampled(60, 7100, 1, [shape](int, double e) { return shape == 0 ? 1.0 : (e < 7130 ? 2.0 : 1.0); });
+        const double e0 = shape == 1 ? 8979.0 : 7112.0;
+        XafsSpectrum x(s, "x", lines, lines, 0, valid ? suggestion(e0) : SuggestElm());
+        QVERIFY(!x.hasEdge);
+        QVERIFY(std::isnan(x.findMidx(0.5)));
+        QVERIFY(std::isnan(x.setMidxFraction(0.3)));
+        QCOMPARE(x.dMut, 0.0);
+        QCOMPARE(x.outOfRange, valid);
+        QCOMPARE(x.midx, valid ? e0 : s.points.first().x());
+        QCOMPARE(x.normalized.points.size(), s.points.size());
+
+        // a clean edge normalised in the same object has one again
+        x.clearPoints();
+        for (const QPointF& p : stepEdge().points)
+            x.add(p.x(), p.y());
+        x.sElm = SuggestElm();
+        x.normalize(1, 1);
+        QVERIFY(x.hasEdge);
+        QVERIFY(near(x.midx, 9030.5, 1e-9));
+    }
+
+    // Spectra with a crossing keep the edge position of the earlier refinement wherever
+    // its three estimates were finite and their mean lay between the point's neighbours;
+    // elsewhere the result is the two-sided estimate or the point, never outside.
+    void randomSpectraKeepTheirEdge()
+    {
+        QRandomGenerator rng(20261231);
+        int compared = 0, fellBack = 0, without = 0;
+        for (int run = 0; run < 3000; ++run) {
+            const int n = 3 + int(rng.bounded(150));
+            const double e0 = 7000 + rng.bounded(3000.0);
+            const double step = 0.2 + rng.bounded(4.0);
+            const double centre = e0 + rng.bounded(double(n) * step);
+            const double jump = rng.bounded(2.0) - 0.5;
+            const double width = 0.1 + rng.bounded(10.0);
+            const double noise = rng.bounded(4) == 0 ? 0.0 : rng.bounded(0.3);
+            const double slope = rng.bounded(0.002) - 0.001;
+            Spectrum s;
+            double e = e0;
+            for (int i = 0; i < n; ++i) {
+                e += step * (0.5 + rng.bounded(1.0));
+                s.add(e, 1 + slope * (e - e0) + jump * 0.5 * (1 + std::tanh((e - centre) / width))
+                             + noise * (rng.bounded(2.0) - 1));
+            }
+            const int lines = int(rng.bounded(2));
+            SuggestElm se;
+            if (rng.bounded(2))
+                se = suggestion(centre + rng.bounded(20.0) - 10);
+            XafsSpectrum x(s, "r", lines, lines, 0, se);
+            for (double fraction : {0.5, 0.3, 0.7}) {
+                const Refined old = previousRefinement(x, fraction);
+                const double now = x.findMidx(fraction);
+                const QString where = QStringLiteral("run %1 fraction %2").arg(run).arg(fraction);
+                if (old.a == 0) {
+                    QVERIFY2(std::isnan(now), qPrintable(where));
+                    ++without;
+                    continue;
+                }
+                const double c = x.points.at(old.a - 1).x(), t = x.points.at(old.a + 1).x();
+                if (old.allFinite && old.value >= c && old.value <= t) {
+                    QVERIFY2(now == old.value, qPrintable(where));
+                    ++compared;
+                } else {
+                    QVERIFY2(now >= c && now <= t, qPrintable(where));
+                    QVERIFY2(now == old.B3 || now == x.points.at(old.a).x(), qPrintable(where));
+                    ++fellBack;
+                }
+            }
+            QCOMPARE(x.hasEdge, previousRefinement(x, 0.5).a != 0);
+            if (x.hasEdge && !x.outOfRange && !x.noisy) {
+                QVERIFY(x.midx == x.findMidx(0.5));
+                QVERIFY(x.dMut == x.post.valueAt(x.midx) - x.pre.valueAt(x.midx));
+            }
+        }
+        // the sweep reaches every branch
+        QVERIFY(compared > 1000);
+        QVERIFY(fellBack > 0);
+        QVERIFY(without > 0);
+    }
+
     void emptyIsLeftAlone()
     {
         XafsSpectrum x;
@@ -334,7 +485,7 @@ private slots:
         x.normalize(1, 1);
         QCOMPARE(x.midx, 3.0);
         QVERIFY(x.normalized.points.isEmpty());
-        QCOMPARE(x.findMidx(0.5), 0.0);
+        QVERIFY(std::isnan(x.findMidx(0.5)));
     }
 
     void renormalisingInPlace()
