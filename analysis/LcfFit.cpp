@@ -95,6 +95,8 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         return failed(LcfTooFewRows, rows);
     if (variant == LcfVariant::Lcf && !(s.dMut > 0))
         return failed(LcfNoEdgeJump, rows);
+    if (!s.hasEdge)
+        return failed(LcfNoEdge, rows);
 
     std::vector<UsedRef> used;
     used.reserve(size_t(rows));

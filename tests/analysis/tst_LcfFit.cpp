@@ -32,7 +32,7 @@ void checkNoNaN(const LcfFitResult& r)
         QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
 }
 
-// A pixel without sample: no jump, and curves of 0/0.
+// A pixel without sample: no jump, and curves of 0/0 (a masked pixel).
 XafsSpectrum flatSample()
 {
     XafsSpectrum s = sample(gridOf([](double) { return 1.0; }));
@@ -331,6 +331,10 @@ private slots:
         QTest::newRow("one row") << "one row" << LcfVariant::Lcf << int(LcfTooFewRows);
         QTest::newRow("one row MLCF") << "one row" << LcfVariant::Mlcf << int(LcfTooFewRows);
         QTest::newRow("flat sample") << "flat" << LcfVariant::Lcf << int(LcfNoEdgeJump);
+        QTest::newRow("measured flat sample") << "no edge" << LcfVariant::Lcf << int(LcfNoEdgeJump);
+        QTest::newRow("measured flat sample, LCF_Old") << "no edge" << LcfVariant::LcfOld << int(LcfNoEdge);
+        QTest::newRow("measured flat sample, MLCF") << "no edge" << LcfVariant::Mlcf << int(LcfNoEdge);
+        QTest::newRow("falling sample, MLCF") << "falling" << LcfVariant::Mlcf << int(LcfNoEdge);
         QTest::newRow("NaN jump") << "nan jump" << LcfVariant::Lcf << int(LcfNoEdgeJump);
         QTest::newRow("B = A") << "B=A" << LcfVariant::Lcf << int(LcfSingular);
         QTest::newRow("B = 2A") << "B=2A" << LcfVariant::Lcf << int(LcfSingular);
@@ -368,6 +372,12 @@ private slots:
             use = {true};
         } else if (what == "flat") {
             s = flatSample();
+        } else if (what == "no edge") {
+            s = sample(gridOf([](double E) { return 1.0 + 1e-6 * (E - 9000); }));
+            QVERIFY(!s.hasEdge);
+        } else if (what == "falling") {
+            s = sample(gridOf([](double E) { return 2 - mu(kA, E); }));
+            QVERIFY(!s.hasEdge);
         } else if (what == "nan jump") {
             s.dMut = kNaN;
         } else if (what == "B=A") {
