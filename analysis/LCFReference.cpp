@@ -99,7 +99,7 @@ void LCFReference::clearFit()
 LcfRefInput LCFReference::refInput() const
 {
     LcfRefInput in;
-    in.use = use && XFS->fileSet;
+    in.use = XFS->Use->isChecked() && XFS->fileSet;
     in.spectrum = *this;
     return in;
 }

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "Analyzed2DRes.h"
-#include "LcfFit.h"
+#include "LcfRefInput.h"
 #include "XafsSpectrum.h"
 #include "ui_LCFReference.h"
 

@@ -63,14 +63,16 @@ struct UsedRef {
     double offset;          // sample energy + offset = the curve's own energy
 };
 
-LcfFitResult failed(int status, int rows, int badRow = -1)
+AnalyzeAnswer failed(int status, int rows, int row = -1)
 {
-    LcfFitResult r;
+    AnalyzeAnswer r;
+    r.kind = Lcf;
     r.status = status;
-    r.badRow = badRow;
-    r.fractions = QList<double>(rows, 0.0);
-    r.shares = QList<double>(rows, 0.0);
+    r.statusRow = row;
+    r.lcfFractions = QList<double>(rows, 0.0);
+    r.lcfDMut = QList<double>(rows, 0.0);
     r.z = 0;
+    r.hasFit = false;
     return r;
 }
 
@@ -83,20 +85,20 @@ bool allFinite(const QList<double>& v)
 }
 }
 
-LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
-                    double eE0, const SuggestElm& sElm, bool useDBLNorm, LcfVariant variant)
+AnalyzeAnswer fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
+                     double eE0, const SuggestElm& sElm, bool useDBLNorm, LcfVariant variant)
 {
     const int rows = int(refs.size());
     const int N = int(s.points.size());
     const bool mlcf = variant == LcfVariant::Mlcf;
     if (N == 0)
-        return failed(LcfNoPoints, rows);
+        return failed(AnswerNoPoints, rows);
     if (rows < 2)
-        return failed(LcfTooFewRows, rows);
+        return failed(AnswerTooFewRows, rows);
     if (variant == LcfVariant::Lcf && !(s.dMut > 0))
-        return failed(LcfNoEdgeJump, rows);
+        return failed(AnswerNoEdgeJump, rows);
     if (!s.hasEdge)
-        return failed(LcfNoEdge, rows);
+        return failed(AnswerNoEdge, rows);
 
     std::vector<UsedRef> used;
     used.reserve(size_t(rows));
@@ -109,12 +111,12 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         const XafsSpectrum& ref = in.spectrum;
         // A row whose file could not be read has no points but keeps its mark.
         if (ref.points.isEmpty())
-            return failed(LcfEmptyReference, rows, k);
+            return failed(AnswerEmptyReference, rows, k);
         const double d = ref.useShift ? ref.shift : 0.0;
         const double a = ref.minX - d;
         const double b = ref.maxX - d;
         if (!std::isfinite(a) || !std::isfinite(b))
-            return failed(LcfNoCommonRange, rows);
+            return failed(AnswerNoCommonRange, rows);
         lo = std::max(lo, a);
         hi = std::min(hi, b);
         highestBottom = std::max(highestBottom, a);
@@ -126,7 +128,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
                         d - ref.normShift});
     }
     if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi))
-        return failed(LcfNoCommonRange, rows);
+        return failed(AnswerNoCommonRange, rows);
     const double clo = highestBottom;
     const double chi = lowestTop;
     const int n = int(used.size());
@@ -173,7 +175,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         }
     }
     if (inFit < unknowns)
-        return failed(LcfTooFewPoints, rows);
+        return failed(AnswerTooFewPoints, rows);
 
     // Normal equations. MLCF's slope column is centred on the mean energy: the constant
     // and a raw energy column near 9000 eV are nearly collinear.
@@ -221,7 +223,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         for (size_t a = 0; a < p; ++a) {
             const double d = A[a * p + a];
             if (!(std::isfinite(d) && d > 0 && d >= kLcfMinPivot * kLcfMinPivot * largest))
-                return failed(LcfSingular, rows);
+                return failed(AnswerSingular, rows);
             scale[a] = 1 / std::sqrt(d);
         }
         std::vector<double> storage(3 * p * p), y(p), x(p), bs(p);
@@ -242,7 +244,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         for (int k = 0; k < ip; ++k) {
             const double pivot = um[size_t(perm[size_t(k)])][k];
             if (!(std::fabs(pivot) >= kLcfMinPivot))
-                return failed(LcfSingular, rows);
+                return failed(AnswerSingular, rows);
         }
         LinAlg::forwardSubstitute(ip, lm.data(), bs.data(), y.data(), perm.data());
         LinAlg::backSubstitute(ip, um.data(), y.data(), x.data(), perm.data());
@@ -250,28 +252,29 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
             coef[a] = x[size_t(perm[a])] * scale[a];
     }
 
-    LcfFitResult res;
-    res.fractions.reserve(n);
-    res.shares.reserve(n);
+    AnalyzeAnswer res;
+    res.kind = Lcf;
+    res.lcfFractions.reserve(n);
+    res.lcfDMut.reserve(n);
     if (mlcf) {
         double sum = 0;
         for (int k = 0; k < n; ++k)
             sum += coef[size_t(k) + 2];
         for (int k = 0; k < n; ++k) {
             const double c = std::max(0.0, coef[size_t(k) + 2]);
-            res.shares.append(c);
+            res.lcfDMut.append(c);
             // No positive sum, no meaningful fraction.
-            res.fractions.append(sum > 0 ? c / sum : 0.0);
+            res.lcfFractions.append(sum > 0 ? c / sum : 0.0);
         }
     } else {
         const double jump = s.dMut > 0 ? s.dMut : 0.0;
         for (int k = 0; k < n; ++k) {
-            res.fractions.append(coef[size_t(k)]);
-            res.shares.append(coef[size_t(k)] * jump);
+            res.lcfFractions.append(coef[size_t(k)]);
+            res.lcfDMut.append(coef[size_t(k)] * jump);
         }
     }
-    if (!allFinite(res.fractions) || !allFinite(res.shares))
-        return failed(LcfNonFinite, rows);
+    if (!allFinite(res.lcfFractions) || !allFinite(res.lcfDMut))
+        return failed(AnswerNonFinite, rows);
 
     Spectrum curve;
     curve.points.reserve(N);
@@ -282,7 +285,7 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
         const double* rj = r.data() + size_t(j) * size_t(n);
         double f = 0;
         for (int k = 0; k < n; ++k)
-            f += res.fractions.at(k) * rj[k];
+            f += res.lcfFractions.at(k) * rj[k];
         curve.add(E, f);
     }
     res.fitted = XafsSpectrum(curve, mlcf ? QStringLiteral("anal-MLCF") : QStringLiteral("anal-LCF"),
@@ -309,33 +312,54 @@ LcfFitResult fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doubl
     const double m = counted > 0 ? sum2 / counted : 0.0;
     res.z = m / N;
     if (!std::isfinite(res.z))
-        return failed(LcfNonFinite, rows);
-    res.status = LcfOk;
+        return failed(AnswerNonFinite, rows);
+    res.status = AnswerResult;
+    res.hasFit = true;
     return res;
+}
+
+AnalyzeAnswer lcfFit(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
+                     double eE0, const SuggestElm& sElm, bool useDBLNorm)
+{
+    return fitLcf(s, refs, sE0, eE0, sElm, useDBLNorm, LcfVariant::Lcf);
+}
+
+AnalyzeAnswer lcfFitOld(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
+                        double eE0, const SuggestElm& sElm, bool useDBLNorm)
+{
+    return fitLcf(s, refs, sE0, eE0, sElm, useDBLNorm, LcfVariant::LcfOld);
+}
+
+AnalyzeAnswer mlcfFit(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
+                      double eE0, const SuggestElm& sElm, bool useDBLNorm)
+{
+    return fitLcf(s, refs, sE0, eE0, sElm, useDBLNorm, LcfVariant::Mlcf);
 }
 
 QString lcfStatusText(int status, int row)
 {
     switch (status) {
-    case LcfOk:
+    case AnswerResult:
         return QStringLiteral("fitted");
-    case LcfNoPoints:
+    case AnswerNotBuilt:
+        return QStringLiteral("not available");
+    case AnswerNoPoints:
         return QStringLiteral("the sample has no points");
-    case LcfTooFewRows:
+    case AnswerTooFewRows:
         return QStringLiteral("fewer than two reference rows");
-    case LcfNoEdgeJump:
+    case AnswerNoEdgeJump:
         return QStringLiteral("no edge jump");
-    case LcfNoEdge:
+    case AnswerNoEdge:
         return QStringLiteral("the sample has no edge");
-    case LcfEmptyReference:
+    case AnswerEmptyReference:
         return QStringLiteral("empty reference (row %1)").arg(row + 1);
-    case LcfNoCommonRange:
+    case AnswerNoCommonRange:
         return QStringLiteral("no common range");
-    case LcfTooFewPoints:
+    case AnswerTooFewPoints:
         return QStringLiteral("too few points");
-    case LcfSingular:
+    case AnswerSingular:
         return QStringLiteral("singular reference set");
-    case LcfNonFinite:
+    case AnswerNonFinite:
         return QStringLiteral("non-finite result");
     default:
         return QStringLiteral("unknown status %1").arg(status);

@@ -54,8 +54,8 @@ void BM_FitLcf(benchmark::State& state)
     }
     int failures = 0;
     for (auto _ : state) {
-        const LcfFitResult r = fitLcf(s, refs, 0, 30000, SuggestElm(), true, variant);
-        failures += r.hasFit() ? 0 : 1;
+        const AnalyzeAnswer r = fitLcf(s, refs, 0, 30000, SuggestElm(), true, variant);
+        failures += r.isResult() ? 0 : 1;
         benchmark::DoNotOptimize(r.z);
     }
     if (failures)

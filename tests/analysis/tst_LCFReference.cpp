@@ -25,7 +25,7 @@ struct RowFixture {
         sample = lcftest::sample(lcftest::mixture({lcftest::kA, lcftest::kB}, {0.3, 0.7}, -dE));
     }
 
-    LcfFitResult fit(const LCFReference& a, const LCFReference& b) const
+    AnalyzeAnswer fit(const LCFReference& a, const LCFReference& b) const
     {
         return fitLcf(sample, {a.refInput(), b.refInput()}, 0, 30000, SuggestElm(), true,
                       LcfVariant::Lcf);
@@ -196,10 +196,10 @@ private slots:
         typeDeltaE(b, "2");
         QCOMPARE(before.normShift, 2.0);
         QCOMPARE(after.normShift, 0.0);
-        const LcfFitResult r1 = fx.fit(before, b), r2 = fx.fit(after, b);
-        QVERIFY(r1.hasFit() && r2.hasFit());
-        QVERIFY(near(r1.fractions, r2.fractions, 1e-12));
-        QVERIFY(near(r1.fractions, {0.3, 0.7}, 1e-9));
+        const AnalyzeAnswer r1 = fx.fit(before, b), r2 = fx.fit(after, b);
+        QVERIFY(r1.isResult() && r2.isResult());
+        QVERIFY(near(r1.lcfFractions, r2.lcfFractions, 1e-12));
+        QVERIFY(near(r1.lcfFractions, {0.3, 0.7}, 1e-9));
     }
 
     void setStdTwice_data()
@@ -219,15 +219,15 @@ private slots:
         QSignalSpy delta(&a, &LCFReference::newDeltaE);
         a.setStd(true, 1.5, fx.fileA, isVic);
         b.setStd(true, 1.5, fx.fileB, isVic);
-        const LcfFitResult once = fx.fit(a, b);
+        const AnalyzeAnswer once = fx.fit(a, b);
         a.setStd(true, 1.5, fx.fileA, isVic);
         b.setStd(true, 1.5, fx.fileB, isVic);
-        const LcfFitResult twice = fx.fit(a, b);
+        const AnalyzeAnswer twice = fx.fit(a, b);
         QCOMPARE(a.DeltaE->text(), QStringLiteral("1.5"));
         QCOMPARE(delta.count(), 0);
-        QVERIFY(once.hasFit() && twice.hasFit());
-        QVERIFY(near(once.fractions, twice.fractions, tolerance));
-        QVERIFY(near(once.fractions, {0.3, 0.7}, isVic.isEmpty() ? 1e-3 : 1e-9));
+        QVERIFY(once.isResult() && twice.isResult());
+        QVERIFY(near(once.lcfFractions, twice.lcfFractions, tolerance));
+        QVERIFY(near(once.lcfFractions, {0.3, 0.7}, isVic.isEmpty() ? 1e-3 : 1e-9));
     }
 
     void victoreenOnAndOffWithAShift()
@@ -239,12 +239,12 @@ private slots:
             r->XFS->load(r == &a ? fx.fileA : fx.fileB);
             typeDeltaE(*r, "2");
         }
-        const LcfFitResult first = fx.fit(a, b);
+        const AnalyzeAnswer first = fx.fit(a, b);
         a.IsVictreen->setChecked(true);
         a.IsVictreen->setChecked(false);
-        const LcfFitResult back = fx.fit(a, b);
-        QVERIFY(first.hasFit() && back.hasFit());
-        QVERIFY(near(first.fractions, back.fractions, 1e-12));
+        const AnalyzeAnswer back = fx.fit(a, b);
+        QVERIFY(first.isResult() && back.isResult());
+        QVERIFY(near(first.lcfFractions, back.lcfFractions, 1e-12));
     }
 
     // The file mark, not a readable file, puts a row into the fits: an unreadable file
@@ -254,6 +254,7 @@ private slots:
         RowFixture fx;
         LCFReference a, b;
         a.XFS->load(fx.fileA);
+        useRow(a, false);
         useRow(b, true);
         QVERIFY(!a.refInput().use);                 // Use unchecked
         QVERIFY(!b.refInput().use);                 // no file chosen
@@ -269,9 +270,9 @@ private slots:
         const LcfRefInput in = b.refInput();
         QVERIFY(in.use);
         QVERIFY(in.spectrum.points.isEmpty());
-        const LcfFitResult r = fx.fit(a, b);
-        QCOMPARE(r.status, int(LcfEmptyReference));
-        QCOMPARE(r.badRow, 1);
+        const AnalyzeAnswer r = fx.fit(a, b);
+        QCOMPARE(r.status, int(AnswerEmptyReference));
+        QCOMPARE(r.statusRow, 1);
         useRow(a, false);
         QVERIFY(!a.refInput().use);
     }

@@ -13,20 +13,22 @@ Q_DECLARE_METATYPE(LcfVariant)
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-void checkFailure(const LcfFitResult& r, int status, int rows)
+void checkFailure(const AnalyzeAnswer& r, int status, int rows)
 {
     QCOMPARE(r.status, status);
-    QVERIFY(!r.hasFit());
-    QCOMPARE(r.fractions, QList<double>(rows, 0.0));
-    QCOMPARE(r.shares, QList<double>(rows, 0.0));
+    QVERIFY(!r.isResult());
+    QVERIFY(!r.hasFit);
+    QCOMPARE(r.kind, int(Lcf));
+    QCOMPARE(r.lcfFractions, QList<double>(rows, 0.0));
+    QCOMPARE(r.lcfDMut, QList<double>(rows, 0.0));
     QCOMPARE(r.z, 0.0);
     QVERIFY(r.fitted.points.isEmpty());
 }
 
-void checkNoNaN(const LcfFitResult& r)
+void checkNoNaN(const AnalyzeAnswer& r)
 {
-    QVERIFY(!anyNaN(r.fractions));
-    QVERIFY(!anyNaN(r.shares));
+    QVERIFY(!anyNaN(r.lcfFractions));
+    QVERIFY(!anyNaN(r.lcfDMut));
     QVERIFY(!std::isnan(r.z));
     for (const QPointF& p : r.fitted.points)
         QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
@@ -108,16 +110,18 @@ private slots:
         QList<bool> use(refs.size(), true);
         use.last() = false;
         const XafsSpectrum s = sample(mixture(shapes, f));
-        const LcfFitResult r = fitLcf(s, inputs(refs, use), 0, 30000, SuggestElm(), dbl, variant);
-        QVERIFY2(r.hasFit(), qPrintable(lcfStatusText(r.status, r.badRow)));
-        QCOMPARE(r.fractions.size(), f.size());
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs, use), 0, 30000, SuggestElm(), dbl, variant);
+        QVERIFY2(r.isResult(), qPrintable(lcfStatusText(r.status, r.statusRow)));
+        QVERIFY(r.hasFit);
+        QCOMPARE(r.kind, int(Lcf));
+        QCOMPARE(r.lcfFractions.size(), f.size());
         double sum = 0;
         for (int k = 0; k < f.size(); ++k) {
             const double share = f[k] * jumps[k];
-            QVERIFY2(std::fabs(r.fractions[k] - share / total) < 1e-9,
-                     qPrintable(QString::number(r.fractions[k], 'g', 17)));
-            QVERIFY(std::fabs(r.shares[k] - share) < 1e-9);
-            sum += r.fractions[k];
+            QVERIFY2(std::fabs(r.lcfFractions[k] - share / total) < 1e-9,
+                     qPrintable(QString::number(r.lcfFractions[k], 'g', 17)));
+            QVERIFY(std::fabs(r.lcfDMut[k] - share) < 1e-9);
+            sum += r.lcfFractions[k];
         }
         QVERIFY(std::fabs(sum - 1) < 1e-9);
         QCOMPARE(r.fitted.name, variant == LcfVariant::Mlcf ? QStringLiteral("anal-MLCF")
@@ -127,8 +131,8 @@ private slots:
         checkNoNaN(r);
 
         // Above the pre-edge the relative residual of an exact fit is rounding only.
-        const LcfFitResult above = fitLcf(s, inputs(refs, use), 9000, 30000, SuggestElm(), dbl, variant);
-        QVERIFY(above.hasFit());
+        const AnalyzeAnswer above = fitLcf(s, inputs(refs, use), 9000, 30000, SuggestElm(), dbl, variant);
+        QVERIFY(above.isResult());
         QVERIFY2(above.z < 1e-20, qPrintable(QString::number(above.z)));
     }
 
@@ -149,14 +153,14 @@ private slots:
             p.setY(p.y() + 0.005 * noise.normal());
         const XafsSpectrum s = sample(sp);
         const QList<XafsSpectrum> refs{reference(kA), reference(kB), reference(kC)};
-        const LcfFitResult r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), true, variant);
-        QVERIFY(r.hasFit());
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), true, variant);
+        QVERIFY(r.isResult());
         const double want[] = {0.2, 0.5, 0.3};
         double sum = 0;
         for (int k = 0; k < 3; ++k) {
-            QVERIFY2(std::fabs(r.fractions[k] - want[k]) < 0.02,
-                     qPrintable(QString::number(r.fractions[k])));
-            sum += r.fractions[k];
+            QVERIFY2(std::fabs(r.lcfFractions[k] - want[k]) < 0.02,
+                     qPrintable(QString::number(r.lcfFractions[k])));
+            sum += r.lcfFractions[k];
         }
         QVERIFY(std::fabs(sum - 1) < 0.02);
     }
@@ -185,16 +189,16 @@ private slots:
             if (renormalised)
                 r.normalize(1, 1);
         }
-        const LcfFitResult r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), true, variant);
-        QVERIFY(r.hasFit());
-        QVERIFY(std::fabs(r.fractions[0] - 0.3) < 1e-9);
-        QVERIFY(std::fabs(r.fractions[1] - 0.7) < 1e-9);
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), true, variant);
+        QVERIFY(r.isResult());
+        QVERIFY(std::fabs(r.lcfFractions[0] - 0.3) < 1e-9);
+        QVERIFY(std::fabs(r.lcfFractions[1] - 0.7) < 1e-9);
         // The references' first point, 8950 eV, is read at sample energy 8951.5.
         QCOMPARE(r.fitted.points.first().x(), 8951.5);
         QCOMPARE(r.fitted.points.last().x(), 9049.5);
         // A fit range starting there gives the same fit.
-        const LcfFitResult same = fitLcf(s, inputs(refs), 8951.5, 30000, SuggestElm(), true, variant);
-        QCOMPARE(same.fractions, r.fractions);
+        const AnalyzeAnswer same = fitLcf(s, inputs(refs), 8951.5, 30000, SuggestElm(), true, variant);
+        QCOMPARE(same.lcfFractions, r.lcfFractions);
     }
 
     // The sample's energy correction moves the fit, not the residual's reading.
@@ -203,14 +207,14 @@ private slots:
         const XafsSpectrum s = sample(mixture({kA, kB}, {0.3, 0.7}, 2), 2);
         const XafsSpectrum s0 = sample(mixture({kA, kB}, {0.3, 0.7}, 0), 0);
         const QList<XafsSpectrum> refs{reference(kA), reference(kB)};
-        const LcfFitResult r = fitLcf(s, inputs(refs), 8960, 30000, SuggestElm(), true, LcfVariant::Lcf);
-        QVERIFY(r.hasFit());
-        QVERIFY(std::fabs(r.fractions[0] - 0.3) < 1e-9);
-        QVERIFY(std::fabs(r.fractions[1] - 0.7) < 1e-9);
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 8960, 30000, SuggestElm(), true, LcfVariant::Lcf);
+        QVERIFY(r.isResult());
+        QVERIFY(std::fabs(r.lcfFractions[0] - 0.3) < 1e-9);
+        QVERIFY(std::fabs(r.lcfFractions[1] - 0.7) < 1e-9);
         QCOMPARE(r.fitted.points.first().x(), 8950.0);
         const double z = residualOf(s, r.fitted, 8960, 9049.5, true);
         QVERIFY(std::fabs(r.z - z) <= 1e-12 * z);
-        const LcfFitResult r0 = fitLcf(s0, inputs(refs), 8960, 30000, SuggestElm(), true, LcfVariant::Lcf);
+        const AnalyzeAnswer r0 = fitLcf(s0, inputs(refs), 8960, 30000, SuggestElm(), true, LcfVariant::Lcf);
         QVERIFY(r.z > 1e6 * r0.z);
     }
 
@@ -218,9 +222,9 @@ private slots:
     {
         const XafsSpectrum s = sample(mixture({kA, kB}, {0.3, 0.7}));
         const QList<XafsSpectrum> refs{reference(kA), reference(kB)};
-        const LcfFitResult r = fitLcf(s, inputs(refs, {true, false}), 8990, 9030, SuggestElm(),
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs, {true, false}), 8990, 9030, SuggestElm(),
                                       false, LcfVariant::Lcf);
-        QVERIFY(r.hasFit());
+        QVERIFY(r.isResult());
         double ry = 0, rr = 0;
         for (int j = 0; j < s.points.size(); ++j) {
             const double E = s.points[j].x();
@@ -230,9 +234,9 @@ private slots:
             ry += rv * s.normalized.points[j].y();
             rr += rv * rv;
         }
-        QCOMPARE(r.fractions.size(), 1);
-        QVERIFY(std::fabs(r.fractions[0] - ry / rr) < 1e-12);
-        QVERIFY(std::fabs(r.shares[0] - ry / rr * s.dMut) < 1e-12);
+        QCOMPARE(r.lcfFractions.size(), 1);
+        QVERIFY(std::fabs(r.lcfFractions[0] - ry / rr) < 1e-12);
+        QVERIFY(std::fabs(r.lcfDMut[0] - ry / rr * s.dMut) < 1e-12);
     }
 
     void noRowInUse_data()
@@ -247,11 +251,11 @@ private slots:
         QFETCH(LcfVariant, variant);
         const XafsSpectrum s = sample(mixture({kA, kB}, {0.3, 0.7}));
         const QList<XafsSpectrum> refs{reference(kA), reference(kB), reference(kC), reference(kA)};
-        const LcfFitResult r = fitLcf(s, inputs(refs, {false, false, false, false}), 0, 30000,
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs, {false, false, false, false}), 0, 30000,
                                       SuggestElm(), true, variant);
-        QVERIFY(r.hasFit());
-        QVERIFY(r.fractions.isEmpty());
-        QVERIFY(r.shares.isEmpty());
+        QVERIFY(r.isResult());
+        QVERIFY(r.lcfFractions.isEmpty());
+        QVERIFY(r.lcfDMut.isEmpty());
         QCOMPARE(r.fitted.points.size(), s.points.size());
         for (const QPointF& p : r.fitted.points)
             QCOMPARE(p.y(), 0.0);
@@ -265,8 +269,8 @@ private slots:
         const XafsSpectrum s = sample(mixture({a, b}, {0.5, 0.5}));
         const QList<XafsSpectrum> refs{reference(a), reference(b)};
         const double lo = 8960;
-        const LcfFitResult r = fitLcf(s, inputs(refs), lo, 30000, SuggestElm(), true, LcfVariant::Lcf);
-        QVERIFY(r.hasFit());
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), lo, 30000, SuggestElm(), true, LcfVariant::Lcf);
+        QVERIFY(r.isResult());
         int zeros = 0, counted = 0;
         const Spectrum& Y = s.dblNormalized;
         for (int i = 1; i + 1 < Y.points.size(); ++i) {
@@ -293,9 +297,9 @@ private slots:
         // A starts at 8970 eV, above sE0; the fit uses the overlap, the fitted curve spans
         // the references' overlap whatever eE0 says.
         const QList<XafsSpectrum> refs{reference(kA, 160, 8970), reference(kB)};
-        const LcfFitResult r = fitLcf(s, inputs(refs), 8950, 9020, SuggestElm(), true, LcfVariant::Lcf);
-        QVERIFY(r.hasFit());
-        QVERIFY(std::fabs(r.fractions[0] - 0.3) < 1e-9);
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 8950, 9020, SuggestElm(), true, LcfVariant::Lcf);
+        QVERIFY(r.isResult());
+        QVERIFY(std::fabs(r.lcfFractions[0] - 0.3) < 1e-9);
         QCOMPARE(r.fitted.points.first().x(), 8970.0);
         QCOMPARE(r.fitted.points.last().x(), 9049.5);
         QCOMPARE(r.fitted.points.size(), 160);
@@ -309,14 +313,14 @@ private slots:
         const XafsSpectrum s = sample(sp);
         const QList<XafsSpectrum> refs{reference(kA), reference(kB)};
         for (LcfVariant v : {LcfVariant::Lcf, LcfVariant::Mlcf}) {
-            const LcfFitResult r = fitLcf(s, inputs(refs), 8960, 30000, SuggestElm(), true, v);
-            QVERIFY(r.hasFit());
-            QVERIFY(std::fabs(r.fractions[0] - 0.3) < 1e-9);
-            QVERIFY(std::fabs(r.fractions[1] - 0.7) < 1e-9);
+            const AnalyzeAnswer r = fitLcf(s, inputs(refs), 8960, 30000, SuggestElm(), true, v);
+            QVERIFY(r.isResult());
+            QVERIFY(std::fabs(r.lcfFractions[0] - 0.3) < 1e-9);
+            QVERIFY(std::fabs(r.lcfFractions[1] - 0.7) < 1e-9);
             QCOMPARE(r.fitted.points.size(), s.points.size() - 3);
             checkNoNaN(r);
-            const LcfFitResult above = fitLcf(s, inputs(refs), 9000, 30000, SuggestElm(), true, v);
-            QVERIFY(std::fabs(above.fractions[0] - 0.3) < 1e-9);
+            const AnalyzeAnswer above = fitLcf(s, inputs(refs), 9000, 30000, SuggestElm(), true, v);
+            QVERIFY(std::fabs(above.lcfFractions[0] - 0.3) < 1e-9);
             QVERIFY(above.z < 1e-20);
         }
     }
@@ -326,34 +330,34 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<LcfVariant>("variant");
         QTest::addColumn<int>("status");
-        QTest::newRow("no points") << "no points" << LcfVariant::Lcf << int(LcfNoPoints);
-        QTest::newRow("no points MLCF") << "no points" << LcfVariant::Mlcf << int(LcfNoPoints);
-        QTest::newRow("one row") << "one row" << LcfVariant::Lcf << int(LcfTooFewRows);
-        QTest::newRow("one row MLCF") << "one row" << LcfVariant::Mlcf << int(LcfTooFewRows);
-        QTest::newRow("flat sample") << "flat" << LcfVariant::Lcf << int(LcfNoEdgeJump);
-        QTest::newRow("measured flat sample") << "no edge" << LcfVariant::Lcf << int(LcfNoEdgeJump);
-        QTest::newRow("measured flat sample, LCF_Old") << "no edge" << LcfVariant::LcfOld << int(LcfNoEdge);
-        QTest::newRow("measured flat sample, MLCF") << "no edge" << LcfVariant::Mlcf << int(LcfNoEdge);
-        QTest::newRow("falling sample, MLCF") << "falling" << LcfVariant::Mlcf << int(LcfNoEdge);
-        QTest::newRow("NaN jump") << "nan jump" << LcfVariant::Lcf << int(LcfNoEdgeJump);
-        QTest::newRow("B = A") << "B=A" << LcfVariant::Lcf << int(LcfSingular);
-        QTest::newRow("B = 2A") << "B=2A" << LcfVariant::Lcf << int(LcfSingular);
-        QTest::newRow("B = A(1+1e-9 noise)") << "B~A" << LcfVariant::Lcf << int(LcfSingular);
-        QTest::newRow("B = A LCF_Old") << "B=A" << LcfVariant::LcfOld << int(LcfSingular);
-        QTest::newRow("B = A MLCF") << "B=A" << LcfVariant::Mlcf << int(LcfSingular);
-        QTest::newRow("2 points, 3 refs") << "2 points" << LcfVariant::Lcf << int(LcfTooFewPoints);
-        QTest::newRow("4 points, 3 refs MLCF") << "4 points" << LcfVariant::Mlcf << int(LcfTooFewPoints);
-        QTest::newRow("disjoint refs") << "disjoint" << LcfVariant::Lcf << int(LcfNoCommonRange);
-        QTest::newRow("ref outside range") << "outside" << LcfVariant::Lcf << int(LcfNoCommonRange);
-        QTest::newRow("range between points") << "between" << LcfVariant::Lcf << int(LcfTooFewPoints);
-        QTest::newRow("empty reference") << "empty ref" << LcfVariant::Lcf << int(LcfEmptyReference);
-        QTest::newRow("empty reference MLCF") << "empty ref" << LcfVariant::Mlcf << int(LcfEmptyReference);
-        QTest::newRow("NaN sE0") << "nan sE0" << LcfVariant::Lcf << int(LcfNoCommonRange);
-        QTest::newRow("NaN eE0 MLCF") << "nan eE0" << LcfVariant::Mlcf << int(LcfNoCommonRange);
-        QTest::newRow("NaN dE") << "nan dE" << LcfVariant::Lcf << int(LcfNoCommonRange);
-        QTest::newRow("MLCF above both edges") << "above" << LcfVariant::Mlcf << int(LcfSingular);
-        QTest::newRow("MLCF below both edges") << "below" << LcfVariant::Mlcf << int(LcfSingular);
-        QTest::newRow("reversed range") << "reversed" << LcfVariant::Lcf << int(LcfNoCommonRange);
+        QTest::newRow("no points") << "no points" << LcfVariant::Lcf << int(AnswerNoPoints);
+        QTest::newRow("no points MLCF") << "no points" << LcfVariant::Mlcf << int(AnswerNoPoints);
+        QTest::newRow("one row") << "one row" << LcfVariant::Lcf << int(AnswerTooFewRows);
+        QTest::newRow("one row MLCF") << "one row" << LcfVariant::Mlcf << int(AnswerTooFewRows);
+        QTest::newRow("flat sample") << "flat" << LcfVariant::Lcf << int(AnswerNoEdgeJump);
+        QTest::newRow("measured flat sample") << "no edge" << LcfVariant::Lcf << int(AnswerNoEdgeJump);
+        QTest::newRow("measured flat sample, LCF_Old") << "no edge" << LcfVariant::LcfOld << int(AnswerNoEdge);
+        QTest::newRow("measured flat sample, MLCF") << "no edge" << LcfVariant::Mlcf << int(AnswerNoEdge);
+        QTest::newRow("falling sample, MLCF") << "falling" << LcfVariant::Mlcf << int(AnswerNoEdge);
+        QTest::newRow("NaN jump") << "nan jump" << LcfVariant::Lcf << int(AnswerNoEdgeJump);
+        QTest::newRow("B = A") << "B=A" << LcfVariant::Lcf << int(AnswerSingular);
+        QTest::newRow("B = 2A") << "B=2A" << LcfVariant::Lcf << int(AnswerSingular);
+        QTest::newRow("B = A(1+1e-9 noise)") << "B~A" << LcfVariant::Lcf << int(AnswerSingular);
+        QTest::newRow("B = A LCF_Old") << "B=A" << LcfVariant::LcfOld << int(AnswerSingular);
+        QTest::newRow("B = A MLCF") << "B=A" << LcfVariant::Mlcf << int(AnswerSingular);
+        QTest::newRow("2 points, 3 refs") << "2 points" << LcfVariant::Lcf << int(AnswerTooFewPoints);
+        QTest::newRow("4 points, 3 refs MLCF") << "4 points" << LcfVariant::Mlcf << int(AnswerTooFewPoints);
+        QTest::newRow("disjoint refs") << "disjoint" << LcfVariant::Lcf << int(AnswerNoCommonRange);
+        QTest::newRow("ref outside range") << "outside" << LcfVariant::Lcf << int(AnswerNoCommonRange);
+        QTest::newRow("range between points") << "between" << LcfVariant::Lcf << int(AnswerTooFewPoints);
+        QTest::newRow("empty reference") << "empty ref" << LcfVariant::Lcf << int(AnswerEmptyReference);
+        QTest::newRow("empty reference MLCF") << "empty ref" << LcfVariant::Mlcf << int(AnswerEmptyReference);
+        QTest::newRow("NaN sE0") << "nan sE0" << LcfVariant::Lcf << int(AnswerNoCommonRange);
+        QTest::newRow("NaN eE0 MLCF") << "nan eE0" << LcfVariant::Mlcf << int(AnswerNoCommonRange);
+        QTest::newRow("NaN dE") << "nan dE" << LcfVariant::Lcf << int(AnswerNoCommonRange);
+        QTest::newRow("MLCF above both edges") << "above" << LcfVariant::Mlcf << int(AnswerSingular);
+        QTest::newRow("MLCF below both edges") << "below" << LcfVariant::Mlcf << int(AnswerSingular);
+        QTest::newRow("reversed range") << "reversed" << LcfVariant::Lcf << int(AnswerNoCommonRange);
     }
 
     void failures()
@@ -426,11 +430,11 @@ private slots:
         }
         const int rows = int(refs.size());
         for (bool dbl : {false, true}) {
-            const LcfFitResult r = fitLcf(s, inputs(refs, use), sE0, eE0, SuggestElm(), dbl, variant);
+            const AnalyzeAnswer r = fitLcf(s, inputs(refs, use), sE0, eE0, SuggestElm(), dbl, variant);
             checkFailure(r, status, rows);
-            if (status == LcfEmptyReference) {
-                QCOMPARE(r.badRow, 1);
-                QCOMPARE(lcfStatusText(r.status, r.badRow), QStringLiteral("empty reference (row 2)"));
+            if (status == AnswerEmptyReference) {
+                QCOMPARE(r.statusRow, 1);
+                QCOMPARE(lcfStatusText(r.status, r.statusRow), QStringLiteral("empty reference (row 2)"));
             }
         }
     }
@@ -442,11 +446,11 @@ private slots:
         const QList<XafsSpectrum> refs{reference(kA), reference(kB), reference(kC), reference(kA)};
         const QList<bool> use{true, true, false, false};
         const XafsSpectrum flat = flatSample();
-        const LcfFitResult f = fitLcf(flat, inputs(refs, use), 0, 30000, SuggestElm(), true,
+        const AnalyzeAnswer f = fitLcf(flat, inputs(refs, use), 0, 30000, SuggestElm(), true,
                                       LcfVariant::LcfOld);
-        QVERIFY(!f.hasFit());
+        QVERIFY(!f.isResult());
         checkNoNaN(f);
-        QCOMPARE(f.fractions, QList<double>(4, 0.0));
+        QCOMPARE(f.lcfFractions, QList<double>(4, 0.0));
 
         SuggestElm se;
         se.valid = true;
@@ -459,12 +463,12 @@ private slots:
         const XafsSpectrum quiet = sample(sp, 0, se);
         QVERIFY(quiet.noisy);
         QCOMPARE(quiet.dMut, 0.0);
-        const LcfFitResult lcf = fitLcf(quiet, inputs(refs, use), 0, 30000, se, true, LcfVariant::Lcf);
-        checkFailure(lcf, LcfNoEdgeJump, 4);
-        const LcfFitResult old = fitLcf(quiet, inputs(refs, use), 0, 30000, se, true, LcfVariant::LcfOld);
-        QVERIFY(old.hasFit());
-        QVERIFY(std::fabs(old.fractions[0] - 0.3) < 0.01);
-        QCOMPARE(old.shares, QList<double>({0.0, 0.0}));
+        const AnalyzeAnswer lcf = fitLcf(quiet, inputs(refs, use), 0, 30000, se, true, LcfVariant::Lcf);
+        checkFailure(lcf, AnswerNoEdgeJump, 4);
+        const AnalyzeAnswer old = fitLcf(quiet, inputs(refs, use), 0, 30000, se, true, LcfVariant::LcfOld);
+        QVERIFY(old.isResult());
+        QVERIFY(std::fabs(old.lcfFractions[0] - 0.3) < 0.01);
+        QCOMPARE(old.lcfDMut, QList<double>({0.0, 0.0}));
     }
 
     // MLCF on a sample built from the references' own edge curves: the coefficients come
@@ -506,12 +510,12 @@ private slots:
             return v;
         });
         const XafsSpectrum s = sample(sp);
-        const LcfFitResult r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), dbl, LcfVariant::Mlcf);
-        QVERIFY2(r.hasFit(), qPrintable(lcfStatusText(r.status)));
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), dbl, LcfVariant::Mlcf);
+        QVERIFY2(r.isResult(), qPrintable(lcfStatusText(r.status)));
         for (int k = 0; k < c.size(); ++k) {
-            QVERIFY2(std::fabs(r.shares[k] - shares[k]) < 1e-9, qPrintable(QString::number(r.shares[k], 'g', 17)));
-            QVERIFY2(std::fabs(r.fractions[k] - fractions[k]) < 1e-9 * std::max(1.0, fractions[k]),
-                     qPrintable(QString::number(r.fractions[k], 'g', 17)));
+            QVERIFY2(std::fabs(r.lcfDMut[k] - shares[k]) < 1e-9, qPrintable(QString::number(r.lcfDMut[k], 'g', 17)));
+            QVERIFY2(std::fabs(r.lcfFractions[k] - fractions[k]) < 1e-9 * std::max(1.0, fractions[k]),
+                     qPrintable(QString::number(r.lcfFractions[k], 'g', 17)));
         }
         checkNoNaN(r);
     }
@@ -521,12 +525,12 @@ private slots:
     {
         const XafsSpectrum s = sample(mixture({kA, kB, kC}, {0.2, 0.5, 0.3}));
         const QList<XafsSpectrum> refs{reference(kA), reference(kB), reference(kC)};
-        const LcfFitResult r = fitLcf(s, inputs(refs), 8985, 9015, SuggestElm(), false, LcfVariant::Mlcf);
-        QVERIFY(r.hasFit());
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 8985, 9015, SuggestElm(), false, LcfVariant::Mlcf);
+        QVERIFY(r.isResult());
         const double want[] = {0.2, 0.5, 0.3};
         for (int k = 0; k < 3; ++k) {
-            QVERIFY(std::fabs(r.fractions[k] - want[k]) < 1e-8);
-            QVERIFY(std::fabs(r.shares[k] - want[k]) < 1e-8);
+            QVERIFY(std::fabs(r.lcfFractions[k] - want[k]) < 1e-8);
+            QVERIFY(std::fabs(r.lcfDMut[k] - want[k]) < 1e-8);
         }
     }
 
@@ -534,15 +538,15 @@ private slots:
     {
         const XafsSpectrum s = sample(mixture({kA, kB}, {0.3, 0.7}));
         const QList<XafsSpectrum> refs{reference(kA), reference(kB)};
-        const LcfFitResult none = fitLcf(s, inputs(refs, {false, false}), 0, 30000, SuggestElm(),
+        const AnalyzeAnswer none = fitLcf(s, inputs(refs, {false, false}), 0, 30000, SuggestElm(),
                                          true, LcfVariant::Mlcf);
-        QVERIFY(none.hasFit());
-        QVERIFY(none.fractions.isEmpty());
+        QVERIFY(none.isResult());
+        QVERIFY(none.lcfFractions.isEmpty());
         QCOMPARE(none.z, 1.0 / s.points.size());
         // One reference and two points: three unknowns.
-        const LcfFitResult few = fitLcf(s, inputs(refs, {true, false}), 9000, 9000.5, SuggestElm(),
+        const AnalyzeAnswer few = fitLcf(s, inputs(refs, {true, false}), 9000, 9000.5, SuggestElm(),
                                         true, LcfVariant::Mlcf);
-        checkFailure(few, LcfTooFewPoints, 2);
+        checkFailure(few, AnswerTooFewPoints, 2);
     }
 
     void pivotLimit()
@@ -552,17 +556,17 @@ private slots:
         const Shape a2{9000, 9002, 0.3 + 1e-4, 0.1, 1.0};
         const XafsSpectrum s = sample(mixture({kA, a2}, {0.4, 0.6}));
         const QList<XafsSpectrum> refs{reference(kA), reference(a2)};
-        const LcfFitResult r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), true, LcfVariant::Lcf);
-        QVERIFY2(r.hasFit(), qPrintable(lcfStatusText(r.status)));
-        QVERIFY(std::fabs(r.fractions[0] - 0.4) < 1e-4);
+        const AnalyzeAnswer r = fitLcf(s, inputs(refs), 0, 30000, SuggestElm(), true, LcfVariant::Lcf);
+        QVERIFY2(r.isResult(), qPrintable(lcfStatusText(r.status)));
+        QVERIFY(std::fabs(r.lcfFractions[0] - 0.4) < 1e-4);
     }
 
     void statusTexts()
     {
         QSet<QString> seen;
-        for (int st = 0; st < LcfStatusCount; ++st)
+        for (int st = AnswerResult; st <= AnswerNonFinite; ++st)
             seen.insert(lcfStatusText(st, 0));
-        QCOMPARE(seen.size(), int(LcfStatusCount));
+        QCOMPARE(seen.size(), int(AnswerNonFinite) + 1);
     }
 };
 
