@@ -1,16 +1,72 @@
 #include "Analyzer.h"
 
+#include <QButtonGroup>
 #include <QDebug>
 #include <QPen>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
 
+#include "AnalyzeProc.h"
 #include "ElemCtrl.h"
 #include "LCFReference.h"
+#include "XafsFileSelect.h"
 #include "XafsView.h"
+#include "_FileDialog.h"
 
-Analyzer::Analyzer(QWidget* parent) : QFrame(parent)
+namespace {
+double numberIn(const QLineEdit* e)
+{
+    return e->text().toDouble();
+}
+
+// Ids of the fixed image radios follow the rows made at construction; rows added later
+// get ids after them.
+const int kFirstFixedImageId = 4;
+const int kFirstAddedRefId = 11;
+}
+
+Analyzer::Analyzer(QWidget* parent)
+    : QFrame(parent), map1Dialog(QString()), map2Dialog(QString())
 {
     setupUi(this);
+    sElm = SuggestElm();
     useDBLNorm = true;
+
+    TwoDA_1_DEdge_Params1->hide();
+    TwoDA_1_DEdge_Params2->hide();
+    emit minimizeMe();
+    TwoDA_2_LCF_Params1->show();
+    TwoDA_2_LCF_Params2->show();
+    emit minimizeMe();
+    for (QWidget* w : {static_cast<QWidget*>(TwoDA_3_ElemA_Params1),
+                       static_cast<QWidget*>(TwoDA_3_ElemA_Params2)})
+        w->hide();
+    emit minimizeMe();
+    TwoDA_4_ResAbsA_Params->hide();
+    emit minimizeMe();
+    TwoDA_5_FeatureVA_Params->hide();
+    emit minimizeMe();
+    ZZ_ImgProc1_Params1->hide();
+    ZZ_ImgProc1_Params2->hide();
+    emit minimizeMe();
+    ZZ_ImgProc2_Params1->hide();
+    ZZ_ImgProc2_Params2->hide();
+    emit minimizeMe();
+
+    connect(Sel2DADEdgeA, &QCheckBox::toggled, this, &Analyzer::show2DADEdgeAParams);
+    connect(Sel2DAMLCFA, &QCheckBox::toggled, this, &Analyzer::show2DAMLCFAParams);
+    connect(Sel2DAElemA, &QCheckBox::toggled, this, &Analyzer::show2DAElemAParams);
+    connect(Sel2DARAA, &QCheckBox::toggled, this, &Analyzer::show2DARAAParams);
+    connect(Sel2DAFVA, &QCheckBox::toggled, this, &Analyzer::show2DAFVAParams);
+    connect(SelZZImgProc1_SumUp, &QRadioButton::toggled, this, &Analyzer::showZZImgProc1Params);
+    connect(SelZZImgProc2_ProcMaps, &QRadioButton::toggled, this,
+            &Analyzer::showZZImgProc2Params);
+
+    mainModeGroup = new QButtonGroup(this);
+    mainModeGroup->addButton(Sel2DA);
+    mainModeGroup->addButton(SelZZImgProc2_ProcMaps);
+    Sel2DA->setChecked(true);
 
     xv_ = new XafsView;
     xv_->setWindowTitle(tr("Analyzing Spectrum"));
@@ -19,13 +75,117 @@ Analyzer::Analyzer(QWidget* parent) : QFrame(parent)
     fitPen.setWidth(2);
     xv_->addSpectrum(&fittedSpectrum, fitPen);
 
-    connect(AskAnalyze, &QPushButton::clicked, this, &Analyzer::askAnalyze);
+    imageGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; i++)
+        addNewRef();
+
+    registerAnalyzeTypes();
+    analyzeThread = new QThread;
+    analyzeProc = new AnalyzeProc;
+    analyzeProc->setUseDBLNorm(useDBLNorm);
+    analyzeProc->moveToThread(analyzeThread);
+    analyzeThread->start(QThread::InheritPriority);
+    contAccess = false;
+
+    int id = kFirstFixedImageId;
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(ShowDEdge), static_cast<QAbstractButton*>(ShowZ),
+          static_cast<QAbstractButton*>(ShowResElemsA), static_cast<QAbstractButton*>(ShowDMuT),
+          static_cast<QAbstractButton*>(ShowRest), static_cast<QAbstractButton*>(ShowRatio),
+          static_cast<QAbstractButton*>(SelZZImgProc1_SumUp)})
+        imageGroup->addButton(b, id++);
+    ShowDEdge->setChecked(true);
+
+    setFVEStep();
+    setFVElimReg();
+    fvView.fvData = &fvData;
+
+    connect(FVeStep, &QLineEdit::editingFinished, this, &Analyzer::setFVEStep);
+    connect(FVElimReg, &QLineEdit::editingFinished, this, &Analyzer::setFVElimReg);
+    connect(showFVMap_, &QPushButton::clicked, &fvView, &QWidget::show);
+    connect(AddRef, &QPushButton::clicked, this, &Analyzer::addNewRef);
     connect(ShowView, &QPushButton::clicked, this, &Analyzer::showXv);
+    connect(AskAnalyze, &QPushButton::clicked, this, &Analyzer::askAnalyze);
+    connect(AskSumUp, &QPushButton::clicked, this, &Analyzer::askSumUp);
+    connect(TwoDASaveCondsB, &QPushButton::clicked, &twoDASaveConds, &QWidget::show);
     connect(ShowAnalyzer2, &QPushButton::clicked, this, &Analyzer::showAnalyzer2);
+
+    const auto q = Qt::QueuedConnection;
+    connect(this, &Analyzer::analyzeSpectrum0, analyzeProc, &AnalyzeProc::analyzeSpectrum0, q);
+    connect(this, &Analyzer::analyzeSpectrumDEdge0, analyzeProc,
+            &AnalyzeProc::analyzeSpectrumDEdge0, q);
+    connect(this, &Analyzer::analyzeSpectrumElems0, analyzeProc,
+            &AnalyzeProc::analyzeSpectrumElems0, q);
+    connect(this, &Analyzer::analyzeSpectrumRA, analyzeProc, &AnalyzeProc::analyzeSpectrumRA, q);
+    connect(this, &Analyzer::analyzeSpectrumFV, analyzeProc, &AnalyzeProc::analyzeSpectrumFV, q);
+    connect(analyzeProc, &AnalyzeProc::finished, this, &Analyzer::analyze2DFinished, q);
+    connect(analyzeProc, &AnalyzeProc::finishedAElems, this, &Analyzer::analyze2DElemsFinished,
+            q);
+    connect(analyzeProc, &AnalyzeProc::finishedAFV, this, &Analyzer::analyze2DFVFinished, q);
+    connect(analyzeProc, &AnalyzeProc::newZ, this, &Analyzer::noticedNewZ, q);
+    connect(analyzeProc, &AnalyzeProc::newDEdge, this, &Analyzer::noticedNewDEdge, q);
+    connect(imageGroup, &QButtonGroup::idClicked, this, &Analyzer::selectedNewRef);
+    connect(AsOldLCF, &QCheckBox::toggled, analyzeProc, &AnalyzeProc::setLcfOld, q);
+    connect(DEdgeCompWith, &QRadioButton::toggled, this, &Analyzer::toggledDEdgeCompWith);
+    connect(DEdgeCWFile, &QRadioButton::toggled, this, &Analyzer::toggledCWFile);
+    connect(DEdgeCWFileSelect, &XafsFileSelect::newFile, this,
+            &Analyzer::selectedNewDEdgeCWFile);
+
+    dEdgeMethodGroup = new QButtonGroup(this);
+    dEdgeMethodGroup->addButton(DEdgeMidPoint);
+    dEdgeMethodGroup->addButton(DEdgeCompWith);
+    DEdgeMidPoint->setChecked(true);
+    DEdgeCWSelectBox->setEnabled(true);
+    cwTargetGroup = new QButtonGroup(this);
+    cwTargetGroup->addButton(DEdgeCWFile);
+    cwTargetGroup->addButton(DEdgeCWStep);
+    DEdgeCWFile->setChecked(true);
+    imageTypeGroup = new QButtonGroup(this);
+    imageTypeGroup->addButton(SelRatio);
+    imageTypeGroup->addButton(SelDMut);
+    initAnalyzeSpectrum();
+
+    // The element page and the process-maps page.
+    elemMapGroup = new QButtonGroup(this);
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(ShowElemsDMut0),
+          static_cast<QAbstractButton*>(ShowElemsDMutN),
+          static_cast<QAbstractButton*>(ShowElemsCorr),
+          static_cast<QAbstractButton*>(ShowElemsCorrTh),
+          static_cast<QAbstractButton*>(ShowElemsMutPlus),
+          static_cast<QAbstractButton*>(ShowElemsMutMinus),
+          static_cast<QAbstractButton*>(ShowElemsDE), static_cast<QAbstractButton*>(ShowElemsROI),
+          static_cast<QAbstractButton*>(ShowElemsNROI)})
+        elemMapGroup->addButton(b);
+    ShowElemsDMut0->setChecked(true);
+    connect(elemMapGroup, &QButtonGroup::buttonClicked, this, &Analyzer::changedSelection);
+    corTh = numberIn(CorTh);
+    connect(CorTh, &QLineEdit::editingFinished, this, &Analyzer::newCorTh);
+
+    procMapDispGroup = new QButtonGroup(this);
+    procMapDispGroup->addButton(ShowMap1);
+    procMapDispGroup->addButton(ShowMap2);
+    procMapDispGroup->addButton(ShowProcessedMap);
+    ShowProcessedMap->setChecked(true);
+    connect(procMapDispGroup, &QButtonGroup::buttonClicked, this, &Analyzer::changedSelection);
+    procTypeGroup = new QButtonGroup(this);
+    procTypeGroup->addButton(ProcTypeSub);
+    procTypeGroup->addButton(ProcTypeDiv);
+    procTypeGroup->addButton(ProcTypeMask);
+    ProcTypeSub->setChecked(true);
 }
 
 Analyzer::~Analyzer()
 {
+    // No answer may arrive for a window that is going away.
+    if (analyzeThread) {
+        analyzeThread->quit();
+        analyzeThread->wait();
+    }
+    delete analyzeProc;
+    analyzeProc = nullptr;
+    delete analyzeThread;
+    analyzeThread = nullptr;
     // The view reads the row list at every repaint: it goes first.
     delete xv_;
     xv_ = nullptr;
@@ -53,6 +213,12 @@ Analyzed2DRes* Analyzer::lcfRefMap(int ref, int type)
     return maps.at(type);
 }
 
+QList<Analyzed2DRes*> Analyzer::elemRowMaps(int) const
+{
+    // Element rows carry no maps of their own yet.
+    return {};
+}
+
 int Analyzer::firstShownRefNo() const
 {
     for (int i = 0; i < lcfRefs.size(); i++)
@@ -61,13 +227,138 @@ int Analyzer::firstShownRefNo() const
     return 0;
 }
 
-void Analyzer::analyzeSpectrum(XafsSpectrum&, SuggestElm se)
+double Analyzer::ratioScaleMin() const { return numberIn(RatioScaleMin); }
+double Analyzer::ratioScaleMax() const { return numberIn(RatioScaleMax); }
+double Analyzer::dMutScaleMin() const { return numberIn(DMutScaleMin); }
+double Analyzer::dMutScaleMax() const { return numberIn(DMutScaleMax); }
+
+AnalyzeSettings Analyzer::currentSettings() const
+{
+    AnalyzeSettings st;
+    st.sel2DA = Sel2DA->isChecked();
+    st.lcf = Sel2DAMLCFA->isChecked();
+    st.dEdge = Sel2DADEdgeA->isChecked();
+    st.elems = Sel2DAElemA->isChecked();
+    st.ra = Sel2DARAA->isChecked();
+    st.fv = Sel2DAFVA->isChecked();
+    st.lcfLo = numberIn(LCFRange1);
+    st.lcfHi = numberIn(LCFRange2);
+    st.mlcf = MLCF->isChecked();
+    if (st.lcf) {
+        for (int r = 0; r < lcfRefs.size(); r++) {
+            const LCFReference* row = lcfRefs.at(r);
+            LcfRefInput in;
+            in.use = row->XFS->Use->isChecked() && row->XFS->fileSet;
+            in.spectrum = *static_cast<const XafsSpectrum*>(row);
+            if (in.use)
+                st.usedRows << r;
+            st.refs << in;
+        }
+    }
+    if (st.elems) {
+        st.mainT = elems.isEmpty() ? 0 : -1;
+        for (int e = 0; e < elems.size(); e++) {
+            const ElemCtrl* row = elems.at(e);
+            ElemRowInput in;
+            in.e0 = row->edgeEnergy();
+            in.prePostDE = row->prePostDE();
+            in.roiStart = row->roiStart();
+            in.roiEnd = row->roiEnd();
+            in.thDMut = row->thDMut();
+            in.noNeg = row->NoNeg->isChecked();
+            st.elemRows << in;
+            if (st.mainT < 0 && row->MainTarget->isChecked())
+                st.mainT = e;
+        }
+        st.bg.bgDMut = AElemsCds->bgDMut();
+        st.bg.bgDE = AElemsCds->bgDE();
+        st.bg.bgROI = AElemsCds->bgROI();
+        st.bg.bgNROI = AElemsCds->bgNROI();
+    }
+    st.fvEStep = std::max(0.01, fvEStep);
+    st.fvElimReg = fvElimReg;
+    return st;
+}
+
+void Analyzer::takeScanSettings()
+{
+    scanSettings = currentSettings();
+}
+
+XafsSpectrum Analyzer::limitToLcfRange(const XafsSpectrum& s, double lo, double hi)
+{
+    Spectrum part;
+    for (const QPointF& p : s.points)
+        if (lo <= p.x() && p.x() <= hi)
+            part.add(p.x(), p.y());
+    return XafsSpectrum(part, QStringLiteral("limited-S"), 1, 1, s.eCorr, SuggestElm());
+}
+
+XafsSpectrum Analyzer::limitToLcfRange(const XafsSpectrum& s) const
+{
+    return limitToLcfRange(s, numberIn(LCFRange1), numberIn(LCFRange2));
+}
+
+void Analyzer::genDEdgeStepRef()
+{
+    const double w = numberIn(DEdgeCWStepWeV);
+    const double dE = numberIn(DEdgeCWStepDEeV);
+    const double at = numberIn(DEdgeCWStepAt);
+    const double kMaxPoints = 1e6;
+    Spectrum step;
+    if (!(std::isfinite(dE) && dE > 0) || !std::isfinite(at) || !std::isfinite(w)
+        || w / dE > kMaxPoints) {
+        qDebug() << "no step spectrum for step at" << at << "width" << w << "dE" << dE;
+    } else {
+        const double end = at + w / 2;
+        int n = 0;
+        // The bound catches an accumulation that rounding keeps below the end.
+        for (double e = at - w / 2; e < end && n <= kMaxPoints; e += dE, n++)
+            step.add(e, e < at ? 0.0 : 1.0);
+    }
+    dEdgeRef = XafsSpectrum(step, QStringLiteral("DEdge Step"), 1, 1, 0, SuggestElm());
+}
+
+double Analyzer::pointCorrelation(const ElemsAnswer&) const
+{
+    return correlation;
+}
+
+void Analyzer::setAnalyzeFunctions(const AnalyzeFunctions& f)
+{
+    analyzeProc->setFunctions(f);
+}
+
+void Analyzer::analyzeSpectrum(XafsSpectrum& s, SuggestElm se)
 {
     sElm = se;
-    if (!Sel2DA->isChecked())
+    const AnalyzeSettings st = contAccess ? scanSettings : currentSettings();
+    if (!st.sel2DA)
         return;
-    // No analysis can be switched on yet: nothing is requested, nothing answers.
-    pending = 0;
+    pending = st.modeCount();
+    serial++;
+    if (st.lcf) {
+        inFlight << serial;
+        emit analyzeSpectrum0(limitToLcfRange(s, st.lcfLo, st.lcfHi), st.refs, st.mlcf,
+                              st.lcfLo, st.lcfHi, sElm);
+    }
+    if (st.dEdge) {
+        inFlight << serial;
+        emit analyzeSpectrumDEdge0(s, sElm, isMidPoint, midRatio, dEdgeRef, cwRangeEV * 0.5,
+                                   cwInitDEeV, cwMinDEeV);
+    }
+    if (st.elems) {
+        inFlight << serial;
+        emit analyzeSpectrumElems0(s, st.elemRows, st.mainT, st.bg);
+    }
+    if (st.ra) {
+        inFlight << serial;
+        emit analyzeSpectrumRA(s, raFactor, atEV);
+    }
+    if (st.fv) {
+        inFlight << serial;
+        emit analyzeSpectrumFV(s, sElm, st.fvEStep, st.fvElimReg, contAccess);
+    }
 }
 
 void Analyzer::analyzeAndShowSpectrum(XafsSpectrum s, SuggestElm se)
@@ -79,21 +370,35 @@ void Analyzer::analyzeAndShowSpectrum(XafsSpectrum s, SuggestElm se)
 
 void Analyzer::reAnalyzeSpectrum()
 {
+    // A scan's point would lose its answers to the new spectrum.
+    if (contAccess)
+        return;
     analyzeSpectrum(currentSpectrum, sElm);
 }
 
 void Analyzer::initAnalyzeSpectrum()
 {
+    isMidPoint = DEdgeMidPoint->isChecked();
+    midRatio = numberIn(DEdgeMidRatio);
+    cwRangeEV = numberIn(DEdgeCWFullRangeEV);
+    cwInitDEeV = numberIn(DEdgeCWInitDEeV);
+    cwMinDEeV = numberIn(DEdgeCWMinDEeV);
+    raFactor = numberIn(RAFactor);
+    atEV = numberIn(RAAtEV);
 }
 
 void Analyzer::setContAccess(bool f)
 {
     contAccess = f;
+    QMetaObject::invokeMethod(analyzeProc, "setContAccess", Qt::QueuedConnection,
+                              Q_ARG(bool, f));
 }
 
 void Analyzer::setUseDBLNorm(bool f)
 {
     useDBLNorm = f;
+    QMetaObject::invokeMethod(analyzeProc, "setUseDBLNorm", Qt::QueuedConnection,
+                              Q_ARG(bool, f));
     qDebug() << "setting xv_ as is" << f;
     xv_->setUseDBLNorm(f);
     qDebug() << "analyzer set dbl-norm" << f;
@@ -130,4 +435,245 @@ void Analyzer::showXv()
 XafsView* Analyzer::xafsView()
 {
     return xv_;
+}
+
+void Analyzer::addNewRef()
+{
+    auto* row = new LCFReference;
+    lcfRefs << row;
+    const int n = int(lcfRefs.size());
+    row->XFS->Select->setText(tr("Select Ref%1").arg(n));
+    if (n < 3) {
+        row->XFS->setUse(true);
+        row->use = true;
+    }
+    auto* grid = qobject_cast<QGridLayout*>(TwoDA_2_LCF_RefBase->layout());
+    grid->addWidget(row, n - 1, 0);
+    resize(width(), height() + 22);
+    fdGroup.addDialog(row->XFS->fileDialog());
+    // Rows made after construction must not take the fixed radios' ids.
+    int id = n - 1;
+    if (n > kFirstFixedImageId) {
+        id = kFirstAddedRefId;
+        for (QAbstractButton* b : imageGroup->buttons())
+            id = std::max(id, imageGroup->id(b) + 1);
+    }
+    imageGroup->addButton(row->Show, id);
+    xv_->addSpectrum(row);
+    XafsView* v = xv_;
+    connect(row, &LCFReference::newFileSelected, v, [v] { v->update(); });
+    connect(row, &LCFReference::newDeltaE, this, &Analyzer::reAnalyzeSpectrum);
+}
+
+void Analyzer::selectedNewRef(int)
+{
+    emit changedSelection();
+}
+
+bool Analyzer::takeAnswer()
+{
+    if (inFlight.isEmpty())
+        return false;
+    return inFlight.takeFirst() == serial;
+}
+
+bool Analyzer::frontIsCurrent() const
+{
+    return !inFlight.isEmpty() && inFlight.first() == serial;
+}
+
+void Analyzer::countAnswer()
+{
+    pending--;
+    if (pending <= 0)
+        emit finished();
+}
+
+void Analyzer::analyze2DFinished(AnalyzeAnswer a)
+{
+    if (!takeAnswer())
+        return;
+    switch (a.kind) {
+    case Lcf:
+        lcfStatus = a.status;
+        lcfFractions = a.lcfFractions;
+        lcfDMut = a.lcfDMut;
+        z = a.z;
+        if (a.hasFit)
+            fittedSpectrum = a.fitted;
+        if (a.showInRows && a.isResult()) {
+            int j = 0;
+            for (LCFReference* row : std::as_const(lcfRefs)) {
+                if (j >= lcfFractions.size())
+                    break;
+                if (!(row->XFS->Use->isChecked() && row->XFS->fileSet))
+                    continue;
+                row->setFraction(lcfFractions.at(j));
+                row->setMut(lcfDMut.value(j));
+                j++;
+            }
+        }
+        break;
+    case DEdge:
+        dEdgeStatus = a.status;
+        dEdge = a.dEdge;
+        break;
+    case Ra:
+        raStatus = a.status;
+        raDMut = a.raDMut;
+        raDMutF = a.raDMutF;
+        raRest = a.raRest;
+        break;
+    default:
+        break;
+    }
+    if (!contAccess)
+        xv_->update();
+    countAnswer();
+}
+
+void Analyzer::analyze2DElemsFinished(ElemsAnswer a)
+{
+    if (!takeAnswer())
+        return;
+    elemDMut0 = a.elemDMut0;
+    elemDMutN = a.elemDMutN;
+    elemMutPlus = a.elemMutPlus;
+    elemMutMinus = a.elemMutMinus;
+    elemDE = a.elemDE;
+    elemROI = a.elemROI;
+    elemNROI = a.elemNROI;
+    if (contAccess) {
+        correlation = pointCorrelation(a);
+    } else {
+        if (Sel2DAElemA->isChecked()) {
+            for (int i = 0; i < elems.size(); i++) {
+                ElemCtrl* row = elems.at(i);
+                if (i < elemDMut0.size())
+                    row->setDMut(elemDMut0.at(i));
+                if (i < elemDMutN.size())
+                    row->setRatio(elemDMutN.at(i));
+                if (i < elemMutPlus.size())
+                    row->mutPlus = elemMutPlus.at(i);
+                if (i < elemMutMinus.size())
+                    row->mutMinus = elemMutMinus.at(i);
+                if (i < elemDE.size())
+                    row->setDE(elemDE.at(i));
+                if (i < elemROI.size())
+                    row->setROI(elemROI.at(i));
+                if (i < elemNROI.size())
+                    row->setNROI(elemNROI.at(i));
+            }
+            calcCorrelation();
+        }
+        xv_->update();
+    }
+    countAnswer();
+}
+
+void Analyzer::analyze2DFVFinished(FeatureValue fv)
+{
+    if (!takeAnswer())
+        return;
+    lastFV = fv;
+    if (!contAccess) {
+        FVdM->setText(QString::number(fv.x, 'g', 6));
+        FVdE12->setText(QString::number(fv.z - fv.y, 'g', 6));
+        FVE2E1->setText(QStringLiteral("(%1-%2)").arg(fv.z).arg(fv.y));
+        xv_->update();
+    }
+    countAnswer();
+}
+
+void Analyzer::noticedNewZ(double v)
+{
+    if (frontIsCurrent())
+        DispZansa->setText(QString::number(v, 'g', 6));
+}
+
+void Analyzer::noticedNewDEdge(double v)
+{
+    if (frontIsCurrent())
+        DispDEdge->setText(QString::number(v, 'g', 6));
+}
+
+void Analyzer::toggledDEdgeCompWith(bool)
+{
+    DEdgeCWSelectBox->setEnabled(true);
+}
+
+void Analyzer::toggledCWFile(bool)
+{
+}
+
+void Analyzer::selectedNewDEdgeCWFile(QString fname)
+{
+    dEdgeRef.readAndNormalize(fname);
+}
+
+void Analyzer::setFVEStep()
+{
+    fvEStep = numberIn(FVeStep);
+}
+
+void Analyzer::setFVElimReg()
+{
+    fvElimReg = numberIn(FVElimReg);
+}
+
+void Analyzer::updateFVMap()
+{
+    fvView.updateMap();
+}
+
+void Analyzer::showFrames(std::initializer_list<QWidget*> frames, bool f)
+{
+    for (QWidget* w : frames)
+        w->setVisible(f);
+    emit minimizeMe();
+}
+
+void Analyzer::show2DADEdgeAParams(bool f)
+{
+    showFrames({TwoDA_1_DEdge_Params1, TwoDA_1_DEdge_Params2}, f);
+}
+
+void Analyzer::show2DAMLCFAParams(bool f)
+{
+    showFrames({TwoDA_2_LCF_Params1, TwoDA_2_LCF_Params2}, f);
+}
+
+void Analyzer::show2DAElemAParams(bool f)
+{
+    showFrames({TwoDA_3_ElemA_Params1, TwoDA_3_ElemA_Params2}, f);
+}
+
+void Analyzer::show2DARAAParams(bool f)
+{
+    showFrames({TwoDA_4_ResAbsA_Params}, f);
+}
+
+void Analyzer::show2DAFVAParams(bool f)
+{
+    showFrames({TwoDA_5_FeatureVA_Params}, f);
+}
+
+void Analyzer::showZZImgProc1Params(bool f)
+{
+    showFrames({ZZ_ImgProc1_Params1, ZZ_ImgProc1_Params2}, f);
+}
+
+void Analyzer::showZZImgProc2Params(bool f)
+{
+    showFrames({ZZ_ImgProc2_Params1, ZZ_ImgProc2_Params2}, f);
+}
+
+void Analyzer::calcCorrelation()
+{
+    // The element page computes and shows the rows' correlation.
+}
+
+void Analyzer::newCorTh()
+{
+    corTh = numberIn(CorTh);
 }

@@ -1,23 +1,37 @@
 #pragma once
 // The analyzer window of the two-dimensional analysis: the analyses' settings, the LCF
-// reference rows and element rows, the result maps and the spectrum view "Analyzing
-// Spectrum" that shows the analysed spectrum.
+// reference rows and element rows, the result maps, the analysis worker on its thread and
+// the spectrum view "Analyzing Spectrum" that shows the analysed spectrum.
 #include <QFrame>
 #include <QList>
 #include <QString>
 
+#include "AnalyzeAnswer.h"
 #include "AnalyzeCond.h"
+#include "AnalyzeFunctions.h"
+#include "AnalyzeSettings.h"
 #include "Analyzed2DRes.h"
 #include "EMPHeader.h"
+#include "EShiftMapDialog.h"
+#include "ElemBgValues.h"
+#include "ElemRowInput.h"
+#include "ElemsAnswer.h"
+#include "FDGroup.h"
+#include "FVData.h"
+#include "FVView.h"
 #include "FeatureValue.h"
+#include "LcfRefInput.h"
 #include "SuggestElm.h"
+#include "TwoDASaveConds.h"
 #include "XafsSpectrum.h"
 #include "ui_Analyzer.h"
 
+class AnalyzeProc;
 class ElemCtrl;
 class LCFReference;
 class XafsView;
 class QButtonGroup;
+class QThread;
 
 class Analyzer : public QFrame, public Ui_Analyzer
 {
@@ -25,18 +39,6 @@ class Analyzer : public QFrame, public Ui_Analyzer
 public:
     explicit Analyzer(QWidget* parent = nullptr);
     ~Analyzer() override;
-
-    SuggestElm sElm;                // of the last spectrum handed in
-    QList<LCFReference*> lcfRefs;   // owned, in row order
-    QList<ElemCtrl*> elems;         // owned; the view reads this list at every repaint
-    XafsSpectrum currentSpectrum;   // last spectrum handed to analyzeAndShowSpectrum
-    XafsSpectrum fittedSpectrum;    // curve of the last LCF answer
-    bool contAccess = false;        // a scan is running
-    int pending = 0;                // answers still expected for the current spectrum
-    int lcfMapTypeCount = 2;        // maps per reference row: 0 dMut, 1 Ratio
-    bool oddSquare = false;
-    bool useDBLNorm = true;
-    FeatureValue lastFV;
 
     // The result maps of the current analysis.
     Analyzed2DRes zansaMap{"a2d Zansa"};
@@ -50,6 +52,58 @@ public:
     Analyzed2DRes processedMap{"Processed Map"};
     Analyzed2DRes eShiftMap1{"E-Shift Map 1"};
     Analyzed2DRes eShiftMap2{"E-Shift Map 2"};
+    FDGroup fdGroup;
+    FVData fvData;
+    FVView fvView;
+    TwoDASaveConds twoDASaveConds;
+    EShiftMapDialog map1Dialog;
+    EShiftMapDialog map2Dialog;
+
+    SuggestElm sElm;                // of the last spectrum handed in
+    QList<LCFReference*> lcfRefs;   // owned, in row order
+    QList<ElemCtrl*> elems;         // owned; the view reads this list at every repaint
+    XafsSpectrum currentSpectrum;   // last spectrum handed to analyzeAndShowSpectrum
+    XafsSpectrum fittedSpectrum;    // curve of the last LCF answer; the view holds its address
+    XafsSpectrum dEdgeRef;          // comparison spectrum of the edge shift
+    bool contAccess = false;        // a scan is running
+    int pending = 0;                // answers still expected for the current spectrum
+    int lcfMapTypeCount = 2;        // maps per reference row: 0 dMut, 1 Ratio
+    bool oddSquare = false;
+    bool useDBLNorm = true;
+    FeatureValue lastFV;
+
+    QButtonGroup* imageGroup = nullptr;
+    QButtonGroup* mainModeGroup = nullptr;
+    QButtonGroup* imageTypeGroup = nullptr;
+    QButtonGroup* dEdgeMethodGroup = nullptr;
+    QButtonGroup* cwTargetGroup = nullptr;
+    QButtonGroup* elemMapGroup = nullptr;
+    QButtonGroup* procMapDispGroup = nullptr;
+    QButtonGroup* procTypeGroup = nullptr;
+
+    QThread* analyzeThread = nullptr;  // owned
+    AnalyzeProc* analyzeProc = nullptr;  // owned, lives on analyzeThread
+
+    // Per-scan parameters (initAnalyzeSpectrum).
+    bool isMidPoint = true;
+    double midRatio = 0.5, cwRangeEV = 20, cwInitDEeV = 1, cwMinDEeV = 0.1;
+    double raFactor = 1, atEV = 8200;
+    double fvEStep = 0.01, fvElimReg = 1;
+
+    // Results of the current spectrum, with the status of each kind's answer.
+    QList<double> lcfFractions, lcfDMut;
+    double z = 0;
+    int lcfStatus = AnswerNotBuilt;
+    double dEdge = 0;
+    int dEdgeStatus = AnswerNotBuilt;
+    QList<double> elemDMut0, elemDMutN, elemMutPlus, elemMutMinus, elemDE, elemROI, elemNROI;
+    double raDMut = 0, raDMutF = 0, raRest = 0;
+    int raStatus = AnswerNotBuilt;
+    double correlation = 0;
+    double corTh = 0.9;
+
+    // The settings the running scan was started with (takeScanSettings).
+    AnalyzeSettings scanSettings;
 
     // The map the display buttons choose; null while nothing is chosen. Not owned by the
     // caller.
@@ -57,8 +111,30 @@ public:
     // Map `type` of reference row `ref`; null for a row outside the list, the row's first
     // map for a type outside 0..1.
     Analyzed2DRes* lcfRefMap(int ref, int type);
+    // The seven maps of element row e in kind order; empty while the rows have none.
+    QList<Analyzed2DRes*> elemRowMaps(int e) const;
     // Index of the first reference row whose Show radio is checked, 0 when none is.
     int firstShownRefNo() const;
+
+    // The colour scales of the result maps, as typed.
+    double ratioScaleMin() const;
+    double ratioScaleMax() const;
+    double dMutScaleMin() const;
+    double dMutScaleMax() const;
+
+    // The settings as the form and the rows hold them now.
+    AnalyzeSettings currentSettings() const;
+    // Fixes the settings for the scan that starts.
+    void takeScanSettings();
+    // The points of s in lo..hi, both ends in, as "limited-S".
+    static XafsSpectrum limitToLcfRange(const XafsSpectrum& s, double lo, double hi);
+    XafsSpectrum limitToLcfRange(const XafsSpectrum& s) const;
+    // Builds the step comparison spectrum "DEdge Step" into dEdgeRef.
+    void genDEdgeStepRef();
+    // The one-point correlation of an element answer during a scan.
+    double pointCorrelation(const ElemsAnswer& answer) const;
+    // Replaces the worker's analyses behind the requests already sent.
+    void setAnalyzeFunctions(const AnalyzeFunctions& f);
 
 signals:
     void minimizeMe();
@@ -70,6 +146,18 @@ signals:
     void loadMap(QString fname, Analyzed2DRes& map, EMPHeader& empH);
     void askAnalyzeCond(AnalyzeCond& ac);
     void showAnalyzer2();
+
+    // Requests to the worker.
+    void analyzeSpectrum0(XafsSpectrum s, QList<LcfRefInput> lcfrs0, bool isMLCF, double sE0,
+                          double eE0, SuggestElm sElm);
+    void analyzeSpectrumDEdge0(XafsSpectrum s, SuggestElm sElm, bool isMidPoint,
+                               double midRatio, XafsSpectrum ref, double cwRangeEV,
+                               double cwInitDEeV, double cwMinDEeV);
+    void analyzeSpectrumElems0(XafsSpectrum s, QList<ElemRowInput> elems, int mainT,
+                               ElemBgValues bg);
+    void analyzeSpectrumRA(XafsSpectrum s, double raFactor, double atEV);
+    void analyzeSpectrumFV(XafsSpectrum s, SuggestElm se, double eStep, double elimReg,
+                           bool contAccess);
 
 public slots:
     void analyzeSpectrum(XafsSpectrum& s, SuggestElm sElm);
@@ -84,7 +172,37 @@ public slots:
     void show();
     void showXv();
     XafsView* xafsView();
+    void addNewRef();
+    void selectedNewRef(int i);
+    void analyze2DFinished(AnalyzeAnswer answer);
+    void analyze2DElemsFinished(ElemsAnswer answer);
+    void analyze2DFVFinished(FeatureValue fv);
+    void noticedNewZ(double z);
+    void noticedNewDEdge(double dEdge);
+    void toggledDEdgeCompWith(bool f);
+    void toggledCWFile(bool f);
+    void selectedNewDEdgeCWFile(QString fname);
+    void setFVEStep();
+    void setFVElimReg();
+    void updateFVMap();
+    void show2DADEdgeAParams(bool f);
+    void show2DAMLCFAParams(bool f);
+    void show2DAElemAParams(bool f);
+    void show2DARAAParams(bool f);
+    void show2DAFVAParams(bool f);
+    void showZZImgProc1Params(bool f);
+    void showZZImgProc2Params(bool f);
+    void calcCorrelation();
+    void newCorTh();
 
 private:
     XafsView* xv_ = nullptr;   // the spectrum view, a window of its own; owned
+    // Serial of the spectrum last handed in, and one entry per request still unanswered,
+    // oldest first: an answer takes the front entry and counts only when it is current.
+    quint64 serial = 0;
+    QList<quint64> inFlight;
+    bool takeAnswer();
+    bool frontIsCurrent() const;
+    void countAnswer();
+    void showFrames(std::initializer_list<QWidget*> frames, bool f);
 };

@@ -1,27 +1,41 @@
 #include "BatchCtrl.h"
 
+#include <QDebug>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextStream>
-#include <QVBoxLayout>
 
-BatchCtrl::BatchCtrl(QWidget* parent) : QFrame(parent)
+#include "Globals.h"
+#include "_FileDialog.h"
+
+namespace {
+_FileDialog* newBatchFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
 {
-    setWindowTitle(tr("BatchCtrl"));
-    BatchCmds = new QPlainTextEdit(this);
-    BatchCmds->setObjectName(QStringLiteral("BatchCmds"));
-    BatchLogs = new QPlainTextEdit(this);
-    BatchLogs->setObjectName(QStringLiteral("BatchLogs"));
-    Stop = new QPushButton(tr("Stop"), this);
-    Stop->setObjectName(QStringLiteral("Stop"));
+    auto* d = new _FileDialog(QString(), parent);
+    // The dialog opens in the data folder; batch files live in their own.
+    d->setDirectory(BatchRoot);
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setAcceptMode(mode);
+    d->setNameFilters({BatchCtrl::tr("Batch File (*.bat)"), BatchCtrl::tr("Any Files (* *.*)")});
+    return d;
+}
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 3);
-    layout->addWidget(BatchCmds, 3);
-    layout->addWidget(BatchLogs, 1);
-    layout->addWidget(Stop, 0, Qt::AlignRight);
+BatchCtrl::BatchCtrl(QWidget* parent) : QMainWindow(parent)
+{
+    setupUi(this);
+    connect(Clear, SIGNAL(clicked()), this, SLOT(clear()));
+    connect(ClearLog, SIGNAL(clicked()), this, SLOT(clearLog()));
+    connect(Exec, SIGNAL(clicked()), this, SLOT(execCmdsSlot()));
+
+    saveDialog = newBatchFileDialog(this, QFileDialog::AcceptSave);
+    connect(Save, SIGNAL(clicked()), saveDialog, SLOT(show()));
+    connect(saveDialog, SIGNAL(fileSelected(QString)), this, SLOT(save(QString)));
+
+    loadDialog = newBatchFileDialog(this, QFileDialog::AcceptOpen);
+    connect(Load, SIGNAL(clicked()), loadDialog, SLOT(show()));
+    connect(loadDialog, SIGNAL(fileSelected(QString)), this, SLOT(load(QString)));
 }
 
 void BatchCtrl::setDispatcher(QObject* d)
@@ -40,11 +54,41 @@ void BatchCtrl::Log(const QString& logMsg)
     BatchLogs->setTextCursor(c);
 }
 
+void BatchCtrl::save(QString fname)
+{
+    if (fname.isEmpty()) {
+        qDebug() << "cannot write batch file" << fname;
+        return;
+    }
+    // A failed write leaves the previous file whole.
+    QSaveFile f(fname);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        qDebug() << "cannot write batch file" << fname;
+        return;
+    }
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    out.setGenerateByteOrderMark(false);
+    out << "## Lumora Batch File" << '\n' << BatchCmds->toPlainText();
+    out.flush();
+    if (out.status() != QTextStream::Ok || !f.commit())
+        qDebug() << "cannot write batch file" << fname;
+}
+
+void BatchCtrl::load(QString fname)
+{
+    setBatchFile(fname);
+}
+
 void BatchCtrl::setBatchFile(QString fname)
 {
-    QFile f(fname);
-    if (fname.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (fname.isEmpty())
         return;
+    QFile f(fname);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "cannot read batch file" << fname;
+        return;
+    }
     BatchCmds->clear();
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
@@ -54,6 +98,16 @@ void BatchCtrl::setBatchFile(QString fname)
         BatchCmds->insertPlainText(line + QLatin1Char('\n'));
 }
 
+void BatchCtrl::clear()
+{
+    BatchCmds->clear();
+}
+
+void BatchCtrl::clearLog()
+{
+    BatchLogs->clear();
+}
+
 void BatchCtrl::execCmdsSlot()
 {
     cmds = BatchCmds->toPlainText().split(QLatin1Char('\n'), Qt::KeepEmptyParts);
@@ -61,7 +115,18 @@ void BatchCtrl::execCmdsSlot()
     emit doDispatchCmds(cmds);
 }
 
+void BatchCtrl::execBatchSlot()
+{
+    execCmdsSlot();
+}
+
 void BatchCtrl::dispatchCmds(QStringList cmdLines)
 {
     emit doDispatchCmds(cmdLines);
+}
+
+void BatchCtrl::showCmdErr(CmdLine cmd)
+{
+    qDebug() << "cmd" << cmd.line;
+    Log(QStringLiteral("Err: %1\n").arg(cmd.line));
 }

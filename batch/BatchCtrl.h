@@ -1,14 +1,16 @@
 #pragma once
 // The batch editor: the one entry through which every batch reaches the interpreter (its
 // own text, the "-x" start option, the configuration's start-up batch, the command link).
-#include <QFrame>
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
-class QPlainTextEdit;
-class QPushButton;
+#include "CmdLine.h"
+#include "ui_BatchCtrl.h"
 
-class BatchCtrl : public QFrame
+class _FileDialog;
+
+class BatchCtrl : public QMainWindow, public Ui_BatchCtrl
 {
     Q_OBJECT
 public:
@@ -19,20 +21,26 @@ public:
 
     QObject* dispatcher = nullptr;   // not owned
     QStringList cmds;                // the lines of the last run started from the editor
-
-    QPlainTextEdit* BatchCmds = nullptr;
-    QPlainTextEdit* BatchLogs = nullptr;
-    QPushButton* Stop = nullptr;
+    _FileDialog* saveDialog = nullptr;
+    _FileDialog* loadDialog = nullptr;
 
 signals:
     void doDispatchCmds(const QStringList& cmds);
 
 public slots:
     void Log(const QString& logMsg);
+    // The header line, then the editor's text exactly. Written whole or not at all.
+    void save(QString fname);
+    void load(QString fname);
     // Replaces the editor's text by the file's lines, each followed by a line feed; a file
     // that does not open leaves the editor as it is.
     void setBatchFile(QString fname);
+    void clear();
+    void clearLog();
     // The editor's lines, empty ones kept, with ":end" appended, go to the interpreter.
     void execCmdsSlot();
+    void execBatchSlot();
     void dispatchCmds(QStringList cmdLines);
+    // The executor's report of a command it cannot perform.
+    void showCmdErr(CmdLine cmd);
 };

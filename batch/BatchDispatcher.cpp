@@ -105,6 +105,9 @@ void BatchDispatcher::batchExecEnd()
         return;
     }
     startBatch(waiting.takeFirst());
+    // Called from outside the line loop (while a command was awaited) nothing else would
+    // read the new batch; inside the loop this continuation finds it waiting or goes on.
+    emit execNextLineSig();
 }
 
 void BatchDispatcher::execNextLineSlot()

@@ -7,8 +7,8 @@
 // the small slots), BodyScan.cpp (box and scan settings), BodySpectrum.cpp (per-pixel
 // spectrum), BodyStacks.cpp (image stacks, dark image, side spectra), BodyNavigation.cpp
 // (navigation, positions, overlays), BodySave.cpp (saving and sending), BodyStats.cpp
-// (statistics and Fourier tool) and BodyNeighbours.cpp (analyzer, calibration, alignment,
-// batch executor, command link).
+// (statistics and Fourier tool), BodyCommands.cpp (batch executor) and BodyNeighbours.cpp
+// (analyzer, calibration, alignment, start-up batch, command link).
 #include <QButtonGroup>
 #include <QByteArray>
 #include <QFileInfo>
@@ -29,6 +29,7 @@
 #include "FFTCalc.h"
 #include "ImgProc.h"
 #include "LoadRequest.h"
+#include "PixelSpectrum.h"
 #include "SelectImgDialog.h"
 #include "Spectrum.h"
 #include "Stars.h"
@@ -165,6 +166,20 @@ public:
     // One point of the two-dimensional scan.
     void analyzePoint(const AnalyzeCond& ac);
 
+    // Two-dimensional scan driver (BodyScan.cpp).
+    enum class ScanStart { Started, Stopped, Refused };
+    // Starts a scan, or stops the running one; Refused when nothing changed.
+    ScanStart startScan(const QString& additionalTag);
+    // Moves analyzeCond to the next point inside the image, with the new-row actions of
+    // the rows passed; false when the walk is over.
+    bool advanceScan();
+    void finishScan();
+    // "a2d Rati" from "a2d Rest" and "a2d DMut", prepared afresh with cond.
+    static void computeRatioMap(const Analyzed2DRes& rest, const Analyzed2DRes& dMut,
+                                Analyzed2DRes& ratio, const AnalyzeCond& cond);
+    // The inputs of a box spectrum, from the members and the form.
+    PixelSpectrum spectrumInput();
+
 signals:
     void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                      int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
@@ -299,9 +314,10 @@ public slots:
     void giveProcData();
     void setImgShift(int dx, int dy);
     void clearAllShifts();
-    // batch executor
+    // BodyCommands.cpp: batch executor
     void execCmdSlot(CmdLine cmd, bool inRem);
     void setOddSquare(bool f);
+    void setEBins(int n);
     // command link
     void askedBatchExec(EX_CMD_ID id, QString params);
     void askedBatchExecRaw(QStringList cmds);

@@ -57,32 +57,6 @@ void Body::askAnalyzeCond(AnalyzeCond& ac)
     fillAnalyzeCond(&ac);
 }
 
-void Body::start2DAnalysis(QString)
-{
-}
-
-void Body::start2DAnalysis()
-{
-    start2DAnalysis(QString());
-}
-
-void Body::stop2DAnalysis()
-{
-    analysing2D = false;
-}
-
-void Body::analyzeASpectrumFinished()
-{
-}
-
-void Body::recordResForAPoint()
-{
-}
-
-void Body::generateResImages()
-{
-}
-
 void Body::saveResImages()
 {
 }
@@ -96,10 +70,6 @@ void Body::autoSaveAsTiff()
 }
 
 void Body::autoSaveAsText()
-{
-}
-
-void Body::analyzePoint(const AnalyzeCond&)
 {
 }
 
@@ -220,28 +190,6 @@ void Body::runStartupBatch()
     QStringList cmds = globalCfg.restsOf(QStringLiteral("batch"));
     cmds << QStringLiteral(":end");
     batchCtrl->dispatchCmds(cmds);
-}
-
-void Body::execCmdSlot(CmdLine cmd, bool)
-{
-    if (destroying)
-        return;
-    if (exCmdIdOf(cmd) == EX_QUIT) {
-        emit finishing();
-        return;
-    }
-    // No command is carried out yet; the report keeps a batch from waiting for ever.
-    emit finishBatchExec(EX_NOT_EX_CMD);
-}
-
-void Body::setOddSquare(bool f)
-{
-    if (f != oddSquare) {
-        oddSquare = f;
-        emit oddSquareUpdated(f);
-    }
-    if (OddSquare->isChecked() != f)
-        OddSquare->setChecked(f);
 }
 
 // ---- Command link -------------------------------------------------------------------

@@ -277,8 +277,10 @@ void Body::saveDataAsText(QString fname, int ext)
 void Body::saveDataAsTiff(QString fname, Analyzed2DRes* a2dr, bool asAnalyzed, bool isFixedScale,
                           double min, double max)
 {
-    if (!a2dr)
+    if (!a2dr) {
+        qDebug() << QStringLiteral("Can't write") << fname << QStringLiteral(": no map");
         return;
+    }
     const std::unique_ptr<quint16[]> vals(
         a2dr->tiffDataForSave(isFixedScale, min, max, asAnalyzed));
     if (!vals) {
@@ -295,8 +297,10 @@ void Body::saveDataAsTiff(QString fname, Analyzed2DRes* a2dr, bool asAnalyzed, b
 
 void Body::saveDataAsText(QFileInfo fo, Analyzed2DRes* a2dr, bool asa, bool csv, bool xyv)
 {
-    if (!a2dr)
+    if (!a2dr) {
+        qDebug() << QStringLiteral("Can't write") << fo.filePath() << QStringLiteral(": no map");
         return;
+    }
     if (!a2dr->hasData()) {
         qDebug() << QStringLiteral("Can't write") << fo.filePath()
                  << QStringLiteral(": the map holds no values");

@@ -1,6 +1,15 @@
-// Box and scan settings of the main window, read from the form at each call.
+// Box and scan settings of the main window, read from the form at each call, and the
+// driver of the two-dimensional scan.
 #include "Body.h"
 
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+#include "Analyzer.h"
+#include "BatchCtrl.h"
+#include "CalibCtrl.h"
+#include "LCFReference.h"
 #include "ImgDispA.h"
 #include "ScanSettings.h"
 
@@ -57,3 +66,250 @@ bool Body::fillAnalyzeCond(AnalyzeCond* ac)
     const QRectF view(dispA->viewX, dispA->viewY, dispA->viewW, dispA->viewH);
     return fillScanCond(ac, i1Images, dispA->areaSelected, area, view, aHWidth(), aVWidth());
 }
+
+// ---- Two-dimensional scan -----------------------------------------------------------
+
+namespace {
+bool insideImage(const AnalyzeCond& ac)
+{
+    return ac.ix >= 0 && ac.iy >= 0 && ac.ix < ac.width && ac.iy < ac.height;
+}
+}
+
+void Body::start2DAnalysis(QString additionalTag)
+{
+    if (startScan(additionalTag) == ScanStart::Refused)
+        qDebug() << "2D analysis not started: no I1 images, no 2D Analysis mode or no "
+                    "analysis selected";
+}
+
+void Body::start2DAnalysis()
+{
+    start2DAnalysis(QString());
+}
+
+Body::ScanStart Body::startScan(const QString& additionalTag)
+{
+    if (analysing2D) {
+        stop2DAnalysis();
+        return ScanStart::Stopped;
+    }
+    if (i1Images.isEmpty())
+        return ScanStart::Refused;
+    AnalyzeCond ac;
+    if (!fillAnalyzeCond(&ac))
+        return ScanStart::Refused;
+    // Without a mode no answer would ever come: such a scan would never end.
+    const AnalyzeSettings st = analyzer->currentSettings();
+    if (!st.sel2DA || st.modeCount() == 0)
+        return ScanStart::Refused;
+
+    analyzeCond = ac;
+    analysing2D = true;
+    analyzer->setContAccess(true);
+    analyzer->setProgress(0);
+    if (!additionalTag.isEmpty())
+        analyzer->twoDASaveConds.setAdditionalTag(additionalTag);
+    analyzer->initAnalyzeSpectrum();
+    analyzer->scanSettings = st;
+
+    int no = 0;
+    auto prepare = [&](Analyzed2DRes* map) {
+        map->setAnalyzeCond(analyzeCond);
+        map->setNo(no++);
+    };
+    if (st.lcf) {
+        lcfMaps.clear();
+        for (int type = 0; type < 2; type++)
+            for (LCFReference* row : std::as_const(analyzer->lcfRefs))
+                lcfMaps << row->maps.at(type);
+        for (Analyzed2DRes* map : std::as_const(lcfMaps))
+            prepare(map);
+        prepare(&analyzer->zansaMap);
+    }
+    if (st.dEdge) {
+        if (analyzer->DEdgeCWStep->isChecked())
+            analyzer->genDEdgeStepRef();
+        prepare(&analyzer->dEdgeMap);
+    }
+    if (st.elems) {
+        elemMaps.clear();
+        QList<QList<Analyzed2DRes*>> rows;
+        for (int e = 0; e < analyzer->elems.size(); e++)
+            rows << analyzer->elemRowMaps(e);
+        const bool allRowsHaveMaps = std::all_of(
+            rows.cbegin(), rows.cend(), [](const QList<Analyzed2DRes*>& r) { return r.size() >= 7; });
+        if (allRowsHaveMaps)
+            for (int k = 0; k < 7; k++)
+                for (const QList<Analyzed2DRes*>& r : std::as_const(rows))
+                    elemMaps << r.at(k);
+        elemMaps << &analyzer->elemsCorMap << &analyzer->elemsCorThMap;
+        for (Analyzed2DRes* map : std::as_const(elemMaps))
+            prepare(map);
+    }
+    if (st.ra) {
+        raDMutMap = &analyzer->dMutMap;
+        raRestMap = &analyzer->restMap;
+        raRatioMap = &analyzer->ratiMap;
+        prepare(raDMutMap);
+        prepare(raRestMap);
+        prepare(raRatioMap);
+    }
+    if (st.fv)
+        analyzer->fvData.clear();
+
+    if (insideImage(analyzeCond) || advanceScan())
+        analyzePoint(analyzeCond);
+    else
+        finishScan();
+    return ScanStart::Started;
+}
+
+void Body::stop2DAnalysis()
+{
+    if (!analysing2D)
+        return;
+    analysing2D = false;
+    analyzer->setContAccess(false);
+    // Whoever waits for the scan is released by its stop.
+    emit finishBatchExec(EX_ANALYZER_EXEC_LCF);
+}
+
+void Body::analyzePoint(const AnalyzeCond& ac)
+{
+    const PixelSpectrum ps = spectrumInput();
+    const SuggestElm sElm = currentSuggestElm();
+    const bool victoreen = calibCtrl && calibCtrl->TargetBGVictreen->isChecked();
+    XafsSpectrum xs = ps.xafsSpectrum(ac.ix, ac.iy, vHWidth(), vVWidth(),
+                                      QStringLiteral("Body-AaP-%1-%2").arg(ac.ix).arg(ac.iy),
+                                      sElm, victoreen);
+    analyzer->analyzeSpectrum(xs, sElm);
+}
+
+void Body::analyzeASpectrumFinished()
+{
+    if (destroying || !analysing2D)
+        return;
+    recordResForAPoint();
+    if (advanceScan())
+        analyzePoint(analyzeCond);
+    else
+        finishScan();
+}
+
+bool Body::advanceScan()
+{
+    bool newRow = false;
+    while (analyzeCond.next()) {
+        newRow = newRow || analyzeCond.newLine;
+        if (!insideImage(analyzeCond))
+            continue;
+        if (newRow) {
+            if (analyzer->DispOnTime->isChecked()) {
+                generateResImages();
+                dispA->update();
+            }
+            const double span = double(analyzeCond.y1) - analyzeCond.y0;
+            if (span != 0)
+                analyzer->setProgress((analyzeCond.iy - analyzeCond.y0) / span * 100);
+        }
+        return true;
+    }
+    return false;
+}
+
+void Body::finishScan()
+{
+    generateResImages();
+    saveResImages();
+    dispA->update();
+    analysing2D = false;
+    analyzer->setContAccess(false);
+    analyzer->setProgress(100);
+    emit finishBatchExec(EX_ANALYZER_EXEC_LCF);
+    selectedNewRef();
+}
+
+void Body::recordResForAPoint()
+{
+    const AnalyzeSettings& st = analyzer->scanSettings;
+    const Analyzer& a = *analyzer;
+    const int ix = analyzeCond.ix, iy = analyzeCond.iy;
+    const int hw = analyzeCond.hw, vw = analyzeCond.vw;
+    if (st.lcf && a.lcfStatus == AnswerResult) {
+        const int n = int(st.refs.size());
+        if (lcfMaps.size() >= 2 * n) {
+            for (int j = 0; j < st.usedRows.size(); j++) {
+                const int r = st.usedRows.at(j);
+                if (j < a.lcfDMut.size())
+                    lcfMaps.at(r)->setData(ix, iy, hw, vw, a.lcfDMut.at(j));
+                if (j < a.lcfFractions.size())
+                    lcfMaps.at(n + r)->setData(ix, iy, hw, vw, a.lcfFractions.at(j));
+            }
+        }
+        analyzer->zansaMap.setData(ix, iy, hw, vw, a.z);
+    }
+    if (st.dEdge && a.dEdgeStatus == AnswerResult)
+        analyzer->dEdgeMap.setData(ix, iy, hw, vw, a.dEdge);
+    if (st.elems && elemMaps.size() >= 2) {
+        const int m = int(elemMaps.size() - 2) / 7;
+        const QList<double>* lists[7] = {&a.elemDMut0,    &a.elemDMutN, &a.elemMutPlus,
+                                         &a.elemMutMinus, &a.elemDE,    &a.elemROI,
+                                         &a.elemNROI};
+        for (int k = 0; k < 7; k++)
+            for (int e = 0; e < m && e < lists[k]->size(); e++)
+                elemMaps.at(k * m + e)->setData(ix, iy, hw, vw, lists[k]->at(e));
+        elemMaps.at(7 * m)->setData(ix, iy, hw, vw, a.correlation);
+        elemMaps.at(7 * m + 1)->setData(ix, iy, hw, vw,
+                                        a.correlation >= a.corTh ? a.correlation : 0.0);
+    }
+    if (st.ra && a.raStatus == AnswerResult && raDMutMap && raRestMap) {
+        raDMutMap->setData(ix, iy, hw, vw, a.raDMut);
+        raRestMap->setData(ix, iy, hw, vw, a.raRest);
+    }
+    if (st.fv)
+        analyzer->fvData.add(a.lastFV);
+}
+
+void Body::computeRatioMap(const Analyzed2DRes& rest, const Analyzed2DRes& dMut,
+                           Analyzed2DRes& ratio, const AnalyzeCond& cond)
+{
+    const int no = ratio.no;
+    ratio.setAnalyzeCond(cond);
+    ratio.no = no;
+    double m = 1e300;
+    for (double v : rest.data)
+        if (!std::isnan(v) && v < m)
+            m = v;
+    for (int y = 0; y < rest.height(); y++) {
+        for (int x = 0; x < rest.width(); x++) {
+            const double r = rest.valueAt(x, y) - m;
+            ratio.setData(x, y, 0, 0, r / (dMut.valueAt(x, y) + r));
+        }
+    }
+}
+
+void Body::generateResImages()
+{
+    const AnalyzeSettings& st = analyzer->scanSettings;
+    if (st.lcf) {
+        for (Analyzed2DRes* map : std::as_const(lcfMaps))
+            map->genImg();
+        analyzer->zansaMap.genImg();
+    }
+    if (st.dEdge)
+        analyzer->dEdgeMap.genImg();
+    if (st.elems)
+        for (Analyzed2DRes* map : std::as_const(elemMaps))
+            map->genImg();
+    if (st.ra && raDMutMap && raRestMap && raRatioMap) {
+        computeRatioMap(*raRestMap, *raDMutMap, *raRatioMap, analyzeCond);
+        raDMutMap->genImg();
+        raRestMap->genImg();
+        raRatioMap->genImg();
+    }
+    if (st.fv)
+        analyzer->fvView.updateMap();
+    dispA->overLayer = analyzer->selectedMap();
+}
+

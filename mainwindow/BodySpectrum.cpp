@@ -62,6 +62,11 @@ void setNumberField(QLineEdit* field, double v)
 }
 }
 
+PixelSpectrum Body::spectrumInput()
+{
+    return spectrumInputOf(*this);
+}
+
 Spectrum Body::spectrumAtAPoint(int x, int y, int hw, int hh)
 {
     return spectrumInputOf(*this).spectrum(x, y, hw, hh);

@@ -82,6 +82,322 @@
         <source>Analyzing Spectrum</source>
         <translation>解析中のスペクトル</translation>
     </message>
+    <message>
+        <source>Exec. Gen dEge Map</source>
+        <translation>dEdgeマップ生成</translation>
+    </message>
+    <message>
+        <source>Show dEge Map</source>
+        <translation>dEdgeマップ表示</translation>
+    </message>
+    <message>
+        <source>    dEdge at Cursor</source>
+        <translation>    カーソル位置のdEdge</translation>
+    </message>
+    <message>
+        <source>[eV]</source>
+        <translation>[eV]</translation>
+    </message>
+    <message>
+        <source>Mid Point</source>
+        <translation>中点</translation>
+    </message>
+    <message>
+        <source>Mid Ratio (a)</source>
+        <translation>中点比 (a)</translation>
+    </message>
+    <message>
+        <source>(Mid = ( Post - Pre ) * a + Pre</source>
+        <translation>(中点 = ( Post - Pre ) * a + Pre</translation>
+    </message>
+    <message>
+        <source>Comp. with</source>
+        <translation>比較</translation>
+    </message>
+    <message>
+        <source>Comp. Target</source>
+        <translation>比較対象</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Step at</source>
+        <translation>ステップ位置</translation>
+    </message>
+    <message>
+        <source>(Step Gen Params: </source>
+        <translation>(ステップ生成条件: </translation>
+    </message>
+    <message>
+        <source>SW</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>dE</source>
+        <translation>dE</translation>
+    </message>
+    <message>
+        <source>[eV] )</source>
+        <translation>[eV] )</translation>
+    </message>
+    <message>
+        <source>Seek Min. Params:</source>
+        <translation>最小探索条件:</translation>
+    </message>
+    <message>
+        <source>Comp. Range</source>
+        <translation>比較範囲</translation>
+    </message>
+    <message>
+        <source>Init. Step</source>
+        <translation>初期刻み</translation>
+    </message>
+    <message>
+        <source>Min. Step</source>
+        <translation>最小刻み</translation>
+    </message>
+    <message>
+        <source>Exec. LCF / MLCF Analysis</source>
+        <translation>LCF / MLCF 解析</translation>
+    </message>
+    <message>
+        <source>Show Zansa Map</source>
+        <translation>残差マップ表示</translation>
+    </message>
+    <message>
+        <source>(</source>
+        <translation>(</translation>
+    </message>
+    <message>
+        <source>as Old</source>
+        <translation>旧方式</translation>
+    </message>
+    <message>
+        <source>)</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>MLCF</source>
+        <translation>MLCF</translation>
+    </message>
+    <message>
+        <source>Zansa at Cursor</source>
+        <translation>カーソル位置の残差</translation>
+    </message>
+    <message>
+        <source>Fitting Range: </source>
+        <translation>フィット範囲: </translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Add Ref</source>
+        <translation>参照追加</translation>
+    </message>
+    <message>
+        <source>Image Type:</source>
+        <translation>画像の種類:</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>比率</translation>
+    </message>
+    <message>
+        <source>Max.</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Fixed Scale</source>
+        <translation>固定スケール</translation>
+    </message>
+    <message>
+        <source>DMut</source>
+        <translation>DMut</translation>
+    </message>
+    <message>
+        <source>Upper Limit V.</source>
+        <translation>上限値</translation>
+    </message>
+    <message>
+        <source>Element Analysis</source>
+        <translation>元素解析</translation>
+    </message>
+    <message>
+        <source>    Target Element Names</source>
+        <translation>    対象元素名</translation>
+    </message>
+    <message>
+        <source>Sort by A. No.</source>
+        <translation>原子番号順</translation>
+    </message>
+    <message>
+        <source>Set STD</source>
+        <translation>標準に設定</translation>
+    </message>
+    <message>
+        <source>Correlation</source>
+        <translation>相関</translation>
+    </message>
+    <message>
+        <source>Cor. Th.</source>
+        <translation>相関閾値</translation>
+    </message>
+    <message>
+        <source>Show Res. Elems A.</source>
+        <translation>元素解析結果表示</translation>
+    </message>
+    <message>
+        <source>ReCalc Cor.</source>
+        <translation>相関再計算</translation>
+    </message>
+    <message>
+        <source>Show Map of</source>
+        <translation>表示するマップ</translation>
+    </message>
+    <message>
+        <source>dMut of The Elem.</source>
+        <translation>元素のdMut</translation>
+    </message>
+    <message>
+        <source>N. dMut of The Elem.</source>
+        <translation>元素の規格化dMut</translation>
+    </message>
+    <message>
+        <source>Cor. Th</source>
+        <translation>相関閾値</translation>
+    </message>
+    <message>
+        <source>Mut+</source>
+        <translation>Mut+</translation>
+    </message>
+    <message>
+        <source>Mut-</source>
+        <translation>Mut-</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>N.ROI</source>
+        <translation>規格化ROI</translation>
+    </message>
+    <message>
+        <source>Residual Absorption Analysis</source>
+        <translation>残留吸収解析</translation>
+    </message>
+    <message>
+        <source>Res = mut(</source>
+        <translation>残留 = mut(</translation>
+    </message>
+    <message>
+        <source> [eV])- dmut x</source>
+        <translation> [eV])- dmut x</translation>
+    </message>
+    <message>
+        <source>Show dmut</source>
+        <translation>dmut表示</translation>
+    </message>
+    <message>
+        <source>Show the Rest</source>
+        <translation>残留表示</translation>
+    </message>
+    <message>
+        <source>Show Ratio</source>
+        <translation>比率表示</translation>
+    </message>
+    <message>
+        <source>Feature Val. Analysis</source>
+        <translation>特徴量解析</translation>
+    </message>
+    <message>
+        <source>Halvo.F.V</source>
+        <translation>Halvo特徴量</translation>
+    </message>
+    <message>
+        <source>Step[eV]</source>
+        <translation>刻み[eV]</translation>
+    </message>
+    <message>
+        <source>Elim Reg[eV].</source>
+        <translation>除外域[eV]</translation>
+    </message>
+    <message>
+        <source>dM</source>
+        <translation>dM</translation>
+    </message>
+    <message>
+        <source>dE12</source>
+        <translation>dE12</translation>
+    </message>
+    <message>
+        <source>E2-E1</source>
+        <translation>E2-E1</translation>
+    </message>
+    <message>
+        <source>Show FV Map</source>
+        <translation>特徴量マップ表示</translation>
+    </message>
+    <message>
+        <source>Sum Up</source>
+        <translation>積算</translation>
+    </message>
+    <message>
+        <source>Process Maps</source>
+        <translation>マップ処理</translation>
+    </message>
+    <message>
+        <source>Sub.</source>
+        <translation>差</translation>
+    </message>
+    <message>
+        <source>Div.</source>
+        <translation>商</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>マスク</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>処理</translation>
+    </message>
+    <message>
+        <source>Select Map 1</source>
+        <translation>マップ1を選択</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>取り込み</translation>
+    </message>
+    <message>
+        <source>Select Map 2</source>
+        <translation>マップ2を選択</translation>
+    </message>
+    <message>
+        <source>Map1</source>
+        <translation>マップ1</translation>
+    </message>
+    <message>
+        <source>Map2</source>
+        <translation>マップ2</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>処理結果</translation>
+    </message>
+    <message>
+        <source>Select Ref%1</source>
+        <translation>参照%1を選択</translation>
+    </message>
 </context>
 <context>
     <name>Analyzer2</name>
@@ -135,6 +451,42 @@
     <message>
         <source>Stop</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <source>Batch Cmds</source>
+        <translation>バッチコマンド</translation>
+    </message>
+    <message>
+        <source>Progress Log</source>
+        <translation>実行ログ</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>読込</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <translation>ログ消去</translation>
+    </message>
+    <message>
+        <source>Exec.</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Batch File (*.bat)</source>
+        <translation>バッチファイル (*.bat)</translation>
+    </message>
+    <message>
+        <source>Any Files (* *.*)</source>
+        <translation>すべてのファイル (* *.*)</translation>
     </message>
 </context>
 <context>
@@ -841,6 +1193,33 @@
     </message>
 </context>
 <context>
+    <name>FVView</name>
+    <message>
+        <source>Show FV</source>
+        <translation>特徴量表示</translation>
+    </message>
+    <message>
+        <source>Kernel:</source>
+        <translation>カーネル:</translation>
+    </message>
+    <message>
+        <source>HW</source>
+        <translation>半幅</translation>
+    </message>
+    <message>
+        <source>Border Val.</source>
+        <translation>境界値</translation>
+    </message>
+    <message>
+        <source>Color Range</source>
+        <translation>色範囲</translation>
+    </message>
+    <message>
+        <source>ReDraw</source>
+        <translation>再描画</translation>
+    </message>
+</context>
+<context>
     <name>ImgProc</name>
     <message>
         <source>Image Processor</source>
@@ -1258,6 +1637,68 @@
     <message>
         <source>1</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SumUpCtrl</name>
+    <message>
+        <source>Sum Up Control</source>
+        <translation>積算設定</translation>
+    </message>
+    <message>
+        <source>Sum Up Img No. From:</source>
+        <translation>積算画像番号 開始:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>終了:</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>TwoDASaveConds</name>
+    <message>
+        <source>Frame</source>
+        <translation>保存条件</translation>
+    </message>
+    <message>
+        <source>Auto Save After Analysis</source>
+        <translation>解析後に自動保存</translation>
+    </message>
+    <message>
+        <source>Base Folder</source>
+        <translation>保存先フォルダ</translation>
+    </message>
+    <message>
+        <source>Sel</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>Base Name</source>
+        <translation>基本名</translation>
+    </message>
+    <message>
+        <source>Add. Tag</source>
+        <translation>追加タグ</translation>
+    </message>
+    <message>
+        <source>As PNG</source>
+        <translation>PNG で保存</translation>
+    </message>
+    <message>
+        <source>As Tiff</source>
+        <translation>Tiff で保存</translation>
+    </message>
+    <message>
+        <source>As Text</source>
+        <translation>テキストで保存</translation>
     </message>
 </context>
 <context>

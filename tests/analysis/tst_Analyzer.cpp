@@ -31,12 +31,15 @@ private slots:
         QVERIFY(v->parent() == nullptr);
         QCOMPARE(v->windowTitle(), QStringLiteral("Analyzing Spectrum"));
         QCOMPARE(v->elemRows, &a.elems);
-        QCOMPARE(v->others.size(), 1);
+        QCOMPARE(v->others.size(), 5);
         QCOMPARE(v->others.first(), &a.fittedSpectrum);
+        for (int r = 0; r < 4; r++)
+            QCOMPARE(v->others.at(r + 1), static_cast<XafsSpectrum*>(a.lcfRefs.at(r)));
+        QVERIFY(!v->otherPens.at(1).has_value());
         QVERIFY(v->otherPens.first().has_value());
         QCOMPARE(v->otherPens.first()->color(), QColor(255, 128, 192));
         QCOMPARE(v->otherPens.first()->width(), 2);
-        QVERIFY(a.lcfRefs.isEmpty());
+        QCOMPARE(a.lcfRefs.size(), 4);
         QVERIFY(a.elems.isEmpty());
         QVERIFY(a.Sel2DA->isChecked());
         QVERIFY(a.useDBLNorm);
@@ -110,7 +113,7 @@ private slots:
         se.Z = 26;
         se.E0 = 7112;
         XafsSpectrum s = rampSpectrum(30);
-        a.Sel2DA->setChecked(false);
+        a.SelZZImgProc2_ProcMaps->setChecked(true);
         a.pending = 3;
         a.analyzeSpectrum(s, se);
         QCOMPARE(a.sElm.Z, 26);
@@ -132,19 +135,16 @@ private slots:
     {
         Analyzer a;
         QVERIFY(a.selectedMap() == nullptr);
-        QVERIFY(a.lcfRefMap(0, 0) == nullptr);
         QVERIFY(a.lcfRefMap(-1, 0) == nullptr);
         QCOMPARE(a.firstShownRefNo(), 0);
 
-        // Rows as the LCF panel will add them; the window owns and deletes them.
-        auto* r0 = new LCFReference;
-        auto* r1 = new LCFReference;
-        a.lcfRefs << r0 << r1;
+        LCFReference* r0 = a.lcfRefs.at(0);
+        LCFReference* r1 = a.lcfRefs.at(1);
         QCOMPARE(a.lcfRefMap(1, 1), r1->maps.at(1));
         QCOMPARE(a.lcfRefMap(1, 0), r1->maps.at(0));
         QCOMPARE(a.lcfRefMap(0, 7), r0->maps.at(0));
         QCOMPARE(a.lcfRefMap(0, -1), r0->maps.at(0));
-        QVERIFY(a.lcfRefMap(2, 0) == nullptr);
+        QVERIFY(a.lcfRefMap(4, 0) == nullptr);
         QCOMPARE(a.firstShownRefNo(), 0);
         r1->Show->setChecked(true);
         QCOMPARE(a.firstShownRefNo(), 1);

@@ -212,6 +212,50 @@ private slots:
         QCOMPARE(r.d.running, false);
     }
 
+    void endCalledWhileACommandRuns()
+    {
+        // A queued batch starts and is read on; the ended batch logs "end" once.
+        Rig r;
+        r.ex.reply = false;
+        r.d.doDispatchCmds({"stats_bins 1", ":end"});
+        r.d.doDispatchCmds({"stats_bins 2", ":end"});
+        QCoreApplication::processEvents();
+        QCOMPARE(r.ex.cmds, QStringList{"stats_bins 1"});
+        r.d.batchExecEnd();
+        QTRY_COMPARE(r.ex.cmds, (QStringList{"stats_bins 1", "stats_bins 2"}));
+        QCOMPARE(r.logs, (QStringList{"stats_bins : 1\n", "end\n", "stats_bins : 2\n"}));
+        r.d.finishBatchExec(171);
+        QTRY_COMPARE(r.d.running, false);
+        QCOMPARE(r.logs.count(QStringLiteral("end\n")), 2);
+
+        // With nothing queued the interpreter goes idle and later reports do nothing.
+        Rig idle;
+        idle.ex.reply = false;
+        idle.d.doDispatchCmds({"stats_bins 1", "stats_bins 3", ":end"});
+        QCoreApplication::processEvents();
+        idle.d.batchExecEnd();
+        QCOMPARE(idle.d.running, false);
+        idle.d.finishBatchExec(171);
+        QCoreApplication::processEvents();
+        QCOMPARE(idle.ex.cmds, QStringList{"stats_bins 1"});
+        QCOMPARE(idle.logs, (QStringList{"stats_bins : 1\n", "end\n"}));
+    }
+
+    void reportDuringACommandFreeRunIsIgnored()
+    {
+        // 2500 command-free loop passes span several yields; a stray report in between
+        // must not release the command that follows them.
+        Rig r;
+        r.ex.reply = false;
+        r.d.doDispatchCmds({":for i %i% 1 2500", ":next i", "stats_bins 1", "stats_bins 2", ":end"});
+        r.d.finishBatchExec(171);
+        QTRY_COMPARE(r.ex.cmds, QStringList{"stats_bins 1"});
+        QTest::qWait(50);
+        QCOMPARE(r.ex.cmds, QStringList{"stats_bins 1"});
+        r.d.finishBatchExec(171);
+        QTRY_COMPARE(r.ex.cmds, (QStringList{"stats_bins 1", "stats_bins 2"}));
+    }
+
     void stopDropsRunningAndWaitingBatches()
     {
         Rig r;

@@ -398,7 +398,7 @@ private slots:
         body.batchCtrl->dispatchCmds({"save_image a.png", "save_image b.png", ":end"});
         QTRY_VERIFY(body.batchCtrl->BatchLogs->toPlainText().contains("end"));
         // Each command ran on the GUI thread and reported, and the next followed it.
-        QCOMPARE(ids, QList<int>({171, 171}));
+        QCOMPARE(ids, QList<int>({EX_SAVE_IMAGE, EX_SAVE_IMAGE}));
         QCOMPARE(threads, QList<QThread*>({qApp->thread(), qApp->thread()}));
         QCOMPARE(body.ctLink.pending, 0);
         QVERIFY(body.batchCtrl->BatchLogs->toPlainText().contains("save_image : b.png"));

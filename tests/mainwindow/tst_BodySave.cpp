@@ -488,13 +488,13 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QByteArray>("format");
         QTest::newRow("png") << "x.png"
-                             << QStringList{"x-0-0.png", "x-0-1.png", "x-2-0.png", "x-2-1.png"}
+                             << QStringList{"x-4-0.png", "x-4-1.png", "x-6-0.png", "x-6-1.png"}
                              << QByteArray("png");
         QTest::newRow("jpg") << "x.jpg"
-                             << QStringList{"x-0-0.jpg", "x-0-1.jpg", "x-2-0.jpg", "x-2-1.jpg"}
+                             << QStringList{"x-4-0.jpg", "x-4-1.jpg", "x-6-0.jpg", "x-6-1.jpg"}
                              << QByteArray("jpeg");
         QTest::newRow("no suffix") << "x"
-                                   << QStringList{"x-0-0.", "x-0-1.", "x-2-0.", "x-2-1."}
+                                   << QStringList{"x-4-0.", "x-4-1.", "x-6-0.", "x-6-1."}
                                    << QByteArray("png");
     }
     void saveAllImages()
@@ -504,7 +504,7 @@ private slots:
         QFETCH(QByteArray, format);
         QTemporaryDir out;
         auto b = newBody();
-        // Rows: used with file, used without file, used with file, file but not used,
+        // After the window's four rows without a file: used with file, used without file, used with file, file but not used,
         // used with file but maps never rendered.
         const bool use[] = {true, true, true, false, true};
         const bool file[] = {true, false, true, true, true};

@@ -1,0 +1,6 @@
+#include "SumUpCtrl.h"
+
+SumUpCtrl::SumUpCtrl(QWidget* parent) : QFrame(parent)
+{
+    setupUi(this);
+}

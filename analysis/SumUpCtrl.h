@@ -1,0 +1,19 @@
+#pragma once
+// The range list of the image sum-up: ranges of image numbers, one per Add.
+#include <QFrame>
+#include <QList>
+
+#include "ui_SumUpCtrl.h"
+
+class SumUpCtrl : public QFrame, public Ui_SumUpCtrl
+{
+    Q_OBJECT
+public:
+    explicit SumUpCtrl(QWidget* parent = nullptr);
+
+    struct Range {
+        int from = 0;
+        int to = 0;
+    };
+    QList<Range> ranges;
+};

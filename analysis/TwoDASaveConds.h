@@ -1,0 +1,22 @@
+#pragma once
+// The auto-save settings of the two-dimensional analysis.
+#include <QFrame>
+#include <QString>
+
+#include "ui_TwoDASaveConds.h"
+
+class TwoDASaveConds : public QFrame, public Ui_TwoDASaveConds
+{
+    Q_OBJECT
+public:
+    explicit TwoDASaveConds(QWidget* parent = nullptr);
+
+public slots:
+    void setAutoSaveAfterAnalysis(bool f);
+    void setBaseFolder(QString folder);
+    void setBaseName(QString name);
+    void setAdditionalTag(QString tag);
+    void setAsTiff(bool f);
+    void setAsPng(bool f);
+    void setAsText(bool f);
+};

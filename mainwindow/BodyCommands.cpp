@@ -1,0 +1,342 @@
+// The batch executor: one command line at a time on the GUI thread, dispatched through
+// one table of every command id, each entry saying how its command completes.
+#include "Body.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QDir>
+
+#include <array>
+#include <initializer_list>
+
+#include "Analyzer.h"
+#include "BatchCtrl.h"
+#include "BatchParams.h"
+#include "CfgFile.h"
+#include "Globals.h"
+#include "ImgDispA.h"
+
+namespace {
+
+// Who reports the completion of a command.
+enum class Done {
+    NotBuilt,     // no action in this version: error report, 171
+    NoAction,     // a word without an action: error report, 171
+    Now,          // the slot, with the command's own id, after the action
+    ByLoader,     // the loader's end of request, relayed as 4 or 5
+    BySubsystem,  // the scan (118) or the map loader (151)
+    Never         // "quit": the program ends
+};
+
+// Returns false when the command cannot start: it then takes the error report and
+// completes at once with 171, so that no batch waits for work nobody started.
+using CmdAction = bool (*)(Body& b, const CmdLine& c);
+
+struct CmdRow {
+    EX_CMD_ID id;
+    Done done;
+    CmdAction act;
+};
+
+bool noAction(Body&, const CmdLine&)
+{
+    return false;
+}
+
+// "NEW" in any case starts a new stack; any other mode appends.
+bool isNewMode(const CmdLine& c)
+{
+    return c.param(0).toUpper() == QLatin1String("NEW");
+}
+
+// The named files; a command with no file name loads nothing.
+bool loadFiles(Body& b, const CmdLine& c, bool i1)
+{
+    if (c.params.size() < 2)
+        return false;
+    const QStringList files = c.params.mid(1);
+    if (i1)
+        b.readI1Files(files, isNewMode(c));
+    else
+        b.readI0Files(files, isNewMode(c));
+    return true;
+}
+
+// The files of folder DIR matching the filters, named DIR/name with one separator.
+bool loadPattern(Body& b, const CmdLine& c, bool i1)
+{
+    const QDir dir(c.param(1));
+    QStringList files;
+    for (const QString& name : dir.entryList(c.params.mid(2), QDir::Files))
+        files << dir.filePath(name);
+    if (i1)
+        b.readI1Files(files, isNewMode(c));
+    else
+        b.readI0Files(files, isNewMode(c));
+    return true;
+}
+
+// The scan words start a scan (completed by its end's 118) or stop the running one
+// (completed by the stop's 118); a refused start completes at once.
+bool scanWord(Body& b, const CmdLine& c)
+{
+    return b.startScan(c.param0()) != Body::ScanStart::Refused;
+}
+
+// Every command with an action, by family. Ids missing here are not built yet.
+const std::initializer_list<CmdRow> kRows = {
+    // two-dimensional scans
+    {EX_ANALYZER_EXEC_2DA, Done::BySubsystem, scanWord},
+    {EX_ANALYZER_EXEC_LCF, Done::BySubsystem, scanWord},
+    {EX_ANALYZER_EXEC_ELEMS, Done::BySubsystem, scanWord},
+    {EX_ANALYZER_EXEC_RA, Done::BySubsystem, scanWord},
+    // data files and their energies
+    {EX_CLEAR_I1_FILES, Done::Now, [](Body& b, const CmdLine&) { b.clearI1Files(); return true; }},
+    {EX_CLEAR_I0_FILES, Done::Now, [](Body& b, const CmdLine&) { b.clearI0Files(); return true; }},
+    {EX_SET_I1_ENERGY_PATTERN, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngByNameRegExp(c.param(0)); return true; }},
+    {EX_SET_I0_ENERGY_PATTERN, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngByNameRegExp(c.param(0)); return true; }},
+    {EX_LOAD_I1_FILES, Done::ByLoader, [](Body& b, const CmdLine& c) { return loadFiles(b, c, true); }},
+    {EX_LOAD_I0_FILES, Done::ByLoader, [](Body& b, const CmdLine& c) { return loadFiles(b, c, false); }},
+    {EX_LOAD_I1_FILES_OF_PATTERN, Done::ByLoader,
+     [](Body& b, const CmdLine& c) { return loadPattern(b, c, true); }},
+    {EX_LOAD_I0_FILES_OF_PATTERN, Done::ByLoader,
+     [](Body& b, const CmdLine& c) { return loadPattern(b, c, false); }},
+    {EX_USE_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.UseI0->setChecked(batchFlag(c.param(0))); return true; }},
+    {EX_CUT_F_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setCutF(batchInt(c.param(0))); return true; }},
+    {EX_CUT_F_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setCutF(batchInt(c.param(0))); return true; }},
+    {EX_CUT_L_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setCutL(batchInt(c.param(0))); return true; }},
+    {EX_CUT_L_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setCutL(batchInt(c.param(0))); return true; }},
+    {EX_SKIP_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setSkip(batchInt(c.param(0))); return true; }},
+    {EX_SKIP_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setSkip(batchInt(c.param(0))); return true; }},
+    {EX_SHOW_LATEST_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setShowLatest(batchFlag(c.param(0))); return true; }},
+    {EX_SHOW_LATEST_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setShowLatest(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_BY_NAME_I0, Done::Now,
+     [](Body& b, const CmdLine&) { b.SelectI0Files->setEngByName(true); return true; }},
+    {EX_ENG_BY_NAME_I1, Done::Now,
+     [](Body& b, const CmdLine&) { b.SelectI1Files->setEngByName(true); return true; }},
+    {EX_ENG_BY_NAME_REG_EXP_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngByNameRegExp(c.param(0)); return true; }},
+    {EX_ENG_BY_NAME_REG_EXP_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngByNameRegExp(c.param(0)); return true; }},
+    {EX_ENG_BY_NAME_FACTOR_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngByNameFactor(batchReal(c.param(0))); return true; }},
+    {EX_ENG_BY_NAME_FACTOR_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngByNameFactor(batchReal(c.param(0))); return true; }},
+    {EX_ENG_BY_CALC_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngByCalc(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_BY_CALC_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngByCalc(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_CALC_BASE_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngCalcStart(batchReal(c.param(0))); return true; }},
+    {EX_ENG_CALC_BASE_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngCalcStart(batchReal(c.param(0))); return true; }},
+    {EX_ENG_CALC_DELTA_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngCalcDelta(batchReal(c.param(0))); return true; }},
+    {EX_ENG_CALC_DELTA_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngCalcDelta(batchReal(c.param(0))); return true; }},
+    {EX_ENG_CALC_END_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngCalcEnd(batchReal(c.param(0))); return true; }},
+    {EX_ENG_CALC_END_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngCalcEnd(batchReal(c.param(0))); return true; }},
+    {EX_ENG_CALC_NUM_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngCalcNum(batchInt(c.param(0))); return true; }},
+    {EX_ENG_CALC_NUM_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngCalcNum(batchInt(c.param(0))); return true; }},
+    {EX_ENG_CALC_EVEN_IN_ENG_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEvenInEng(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_CALC_EVEN_IN_ENG_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEvenInEng(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_CALC_EVEN_IN_DEG_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEvenInDeg(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_CALC_EVEN_IN_DEG_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEvenInDeg(batchFlag(c.param(0))); return true; }},
+    {EX_ENG_CALC_DISP_UNIT_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setDispUnit(batchInt(c.param(0))); return true; }},
+    {EX_ENG_CALC_DISP_UNIT_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setDispUnit(batchInt(c.param(0))); return true; }},
+    {EX_ENG_BY_REF_I0, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI0Files->setEngByRef(c.param(0)); return true; }},
+    {EX_ENG_BY_REF_I1, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SelectI1Files->setEngByRef(c.param(0)); return true; }},
+
+    // spectrum settings
+    {EX_SET_FLUO_TYPE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.FluoType->setChecked(batchFlag(c.param(0))); return true; }},
+    {EX_SUGGEST_ELM, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.UseSuggestElm->setChecked(batchFlag(c.param(0)));
+         b.newElmSuggested();
+         return true;
+     }},
+    {EX_SUGGESTING_ELM, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.SuggestingElm->setText(c.param(0));
+         b.newElmSuggested();
+         return true;
+     }},
+    {EX_SUGGESTING_EDGE, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.SuggestingEdge->setCurrentIndex(batchInt(c.param(0)));
+         b.newElmSuggested();
+         return true;
+     }},
+    {EX_SUGGESTING_EDGE_EV, Done::Now,
+     [](Body& b, const CmdLine& c) { b.SuggestingEeV->setText(c.param(0)); return true; }},
+    {EX_SUGGESTING_PRE_END_EV, Done::Now,
+     [](Body& b, const CmdLine& c) { b.DPreE->setText(c.param(0)); return true; }},
+    {EX_SUGGESTING_POST_START_EV, Done::Now,
+     [](Body& b, const CmdLine& c) { b.DPostS->setText(c.param(0)); return true; }},
+    {EX_SET_I0_DARK_AREA, Done::Now, [](Body& b, const CmdLine&) { b.setI0DarkArea(); return true; }},
+    {EX_SET_I1_DARK_AREA, Done::Now, [](Body& b, const CmdLine&) { b.setI1DarkArea(); return true; }},
+    {EX_CLEAR_I0_DARK_AREA, Done::Now, [](Body& b, const CmdLine&) { b.clearI0DarkArea(); return true; }},
+    {EX_CLEAR_I1_DARK_AREA, Done::Now, [](Body& b, const CmdLine&) { b.clearI1DarkArea(); return true; }},
+    {EX_SET_BAND_W, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         const QString w = batchIntText(batchInt(c.param(0)));
+         b.vHWidth_->setText(w);
+         b.aHWidth_->setText(w);
+         return true;
+     }},
+    {EX_SET_BAND_H, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         const QString h = batchIntText(batchInt(c.param(0)));
+         b.vVWidth_->setText(h);
+         b.aVWidth_->setText(h);
+         return true;
+     }},
+    {EX_SET_VIEW_W, Done::Now,
+     [](Body& b, const CmdLine& c) { b.vHWidth_->setText(batchIntText(batchInt(c.param(0)))); return true; }},
+    {EX_SET_VIEW_H, Done::Now,
+     [](Body& b, const CmdLine& c) { b.vVWidth_->setText(batchIntText(batchInt(c.param(0)))); return true; }},
+    {EX_SET_ANALYZE_W, Done::Now,
+     [](Body& b, const CmdLine& c) { b.aHWidth_->setText(batchIntText(batchInt(c.param(0)))); return true; }},
+    {EX_SET_ANALYZE_H, Done::Now,
+     [](Body& b, const CmdLine& c) { b.aVWidth_->setText(batchIntText(batchInt(c.param(0)))); return true; }},
+    {EX_SET_ODD_SQUARE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.setOddSquare(batchFlag(c.param(0))); return true; }},
+    {EX_SET_E_BINS, Done::Now,
+     [](Body& b, const CmdLine& c) { b.setEBins(batchInt(c.param(0))); return true; }},
+
+    // display, position and saving
+    {EX_SELECT_DISP_IMAGE, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         if (QAbstractButton* button = b.displayGroup.button(batchInt(c.param(0))))
+             button->setChecked(true);
+         return true;
+     }},
+    {EX_SELECT_DISP_IMAGE_I1, Done::Now, [](Body& b, const CmdLine&) { b.ShowData->setChecked(true); return true; }},
+    {EX_SELECT_DISP_IMAGE_I0, Done::Now, [](Body& b, const CmdLine&) { b.ShowI0->setChecked(true); return true; }},
+    {EX_SELECT_DISP_IMAGE_ESHIFT, Done::Now,
+     [](Body& b, const CmdLine&) { b.ShowShiftMap->setChecked(true); return true; }},
+    {EX_SELECT_DISP_IMAGE_ANALYZED, Done::Now,
+     [](Body& b, const CmdLine&) { b.ShowResAnalysis->setChecked(true); return true; }},
+    {EX_SEEK_IMAGE, Done::Now, [](Body& b, const CmdLine& c) { b.seekImage(batchInt(c.param(0))); return true; }},
+    {EX_SAVE_IMAGE, Done::Now, [](Body& b, const CmdLine& c) { b.saveImage(c.param(0)); return true; }},
+    {EX_SAVE_IMAGE_W_NUM, Done::Now,
+     [](Body& b, const CmdLine& c) { b.saveImageWNum(c.param(0), c.param(1)); return true; }},
+    {EX_SAVE_ALL_IMAGES, Done::Now, [](Body& b, const CmdLine& c) { b.saveAllImages(c.param(0)); return true; }},
+    {EX_SAVE_DATA, Done::Now, [](Body& b, const CmdLine& c) { b.saveData(c.param(0)); return true; }},
+    {EX_SAVE_DATA_AS_TIFF, Done::Now,
+     [](Body& b, const CmdLine& c) { b.saveDataAsTiff(c.param(0), b.analyzer->firstShownRefNo()); return true; }},
+    {EX_MOVE_POSITION, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.dispA->setRealMousePos(batchInt(c.param(0)), batchInt(c.param(1)));
+         return true;
+     }},
+    {EX_SAVE_SPECTRA, Done::Now, [](Body& b, const CmdLine& c) { b.xafsView->saveData(c.param(0)); return true; }},
+    {EX_CBAR_SET_RANGE, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.CBar->min = batchReal(c.param(0));
+         b.CBar->max = batchReal(c.param(1));
+         b.CBar->paintCBar();
+         return true;
+     }},
+    {EX_CBAR_SET_ALL, Done::Now, [](Body& b, const CmdLine&) { b.cBarUpdated(); return true; }},
+    {EX_SELECT_REGION, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.dispA->setSelectedArea(batchInt(c.param(0)), batchInt(c.param(1)), batchInt(c.param(2)),
+                                  batchInt(c.param(3)));
+         return true;
+     }},
+    {EX_SCALE_RESET, Done::Now, [](Body& b, const CmdLine&) { b.dispA->resetImageViewWindow(); return true; }},
+    {EX_ZOOM_IN, Done::Now, [](Body& b, const CmdLine&) { b.dispA->setViewWAsSelectedArea(); return true; }},
+    {EX_SELECT_QS_FITTED_ESHIFT, Done::Now,
+     [](Body& b, const CmdLine& c) { b.QuadSurfFittedEShift->setChecked(batchFlag(c.param(0))); return true; }},
+    {EX_XAFS_VIEW_NORMALIZE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.xafsView->setNormalize(batchFlag(c.param(0))); return true; }},
+    {EX_XAFS_VIEW_ENERUGY_CORRECTION, Done::Now,
+     [](Body& b, const CmdLine& c) { b.xafsView->setEnergyCorrection(batchFlag(c.param(0))); return true; }},
+
+    // analyzer
+    {EX_ANALYZER_SELECT_MAIN_MODE_SUMUP, Done::NoAction, noAction},
+
+    // program
+    {EX_QUIT, Done::Never, [](Body& b, const CmdLine&) { emit b.finishing(); return true; }},
+};
+
+const std::array<CmdRow, EX_NOT_EX_CMD>& cmdTable()
+{
+    static const std::array<CmdRow, EX_NOT_EX_CMD> table = [] {
+        std::array<CmdRow, EX_NOT_EX_CMD> t;
+        for (int id = 0; id < EX_NOT_EX_CMD; id++)
+            t[id] = CmdRow{EX_CMD_ID(id), Done::NotBuilt, noAction};
+        for (const CmdRow& row : kRows) {
+            Q_ASSERT(t[row.id].done == Done::NotBuilt);
+            t[row.id] = row;
+        }
+        return t;
+    }();
+    return table;
+}
+
+}
+
+void Body::execCmdSlot(CmdLine cmd, bool inRem)
+{
+    if (destroying)
+        return;
+    // Inside a comment block nothing is looked up, "quit" included.
+    if (inRem) {
+        emit finishBatchExec(EX_NOT_EX_CMD);
+        return;
+    }
+    const EX_CMD_ID id = exCmdIdOf(CmdLine(cmd.cmd));
+    const CmdRow* row = id < EX_NOT_EX_CMD ? &cmdTable()[id] : nullptr;
+    if (row && row->done == Done::NotBuilt)
+        qDebug() << "batch command not built yet:" << cmd.cmd;
+    if (!row || !row->act(*this, cmd)) {
+        // No action, or one that started nothing: report it, then let the batch go on.
+        if (!CmdLine(cmd.cmd).isCtrlCmd())
+            batchCtrl->showCmdErr(cmd);
+        emit finishBatchExec(EX_NOT_EX_CMD);
+        return;
+    }
+    if (row->done == Done::Now)
+        emit finishBatchExec(id);
+}
+
+void Body::setOddSquare(bool f)
+{
+    if (f != oddSquare) {
+        oddSquare = f;
+        emit oddSquareUpdated(f);
+    }
+    if (OddSquare->isChecked() != f)
+        OddSquare->setChecked(f);
+}
+
+void Body::setEBins(int n)
+{
+    EBins->setText(QString::number(n));
+}
