@@ -96,10 +96,15 @@ void LCFReference::clearFit()
     T->clear();
 }
 
+bool LCFReference::inUse() const
+{
+    return XFS->Use->isChecked() && XFS->fileSet;
+}
+
 LcfRefInput LCFReference::refInput() const
 {
     LcfRefInput in;
-    in.use = XFS->Use->isChecked() && XFS->fileSet;
+    in.use = inUse();
     in.spectrum = *this;
     return in;
 }

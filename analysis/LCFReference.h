@@ -26,8 +26,10 @@ public:
     void setMut(double v);
     // Empties R and T and sets the fraction to 0: the current spectrum has no fit.
     void clearFit();
-    // What a fit request carries of this row: in use once a file was chosen (even an
-    // unreadable one) and the Use box is checked, and a copy of the spectrum.
+    // In the fits once a file was chosen (even an unreadable one) and the Use box is
+    // checked.
+    bool inUse() const;
+    // What a fit request carries of this row: inUse() and a copy of the spectrum.
     LcfRefInput refInput() const;
 
 signals:

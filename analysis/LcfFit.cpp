@@ -352,7 +352,8 @@ QString lcfStatusText(int status, int row)
     case AnswerNoEdge:
         return QStringLiteral("the sample has no edge");
     case AnswerEmptyReference:
-        return QStringLiteral("empty reference (row %1)").arg(row + 1);
+        return row < 0 ? QStringLiteral("empty reference")
+                       : QStringLiteral("empty reference (row %1)").arg(row + 1);
     case AnswerNoCommonRange:
         return QStringLiteral("no common range");
     case AnswerTooFewPoints:
