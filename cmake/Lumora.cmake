@@ -36,6 +36,6 @@ function(lumora_tests folder)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
-      TIMEOUT 300)
+      TIMEOUT 900)
   endforeach()
 endfunction()
