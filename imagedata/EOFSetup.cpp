@@ -130,8 +130,13 @@ double EOFSetup::energyFromNumber(int i) const
     const double a = units.eVToDeg(scale * s);
     const double b = units.eVToDeg(scale * end());
     int n = numOfPoints();
-    if (n == 0)
+    if (n == 0) {
         n = 1; // no steps: keep the angle finite
+        // Once per load: the energies then step by the whole Start..End range.
+        if (i == 0)
+            qDebug() << "Energy of files: \"Num\" (NumOfPoints) is" << NumOfPoints->text()
+                     << "- even steps in angle taken as 1 step from Start to End";
+    }
     return units.degToEV(a + i * ((b - a) / n));
 }
 

@@ -139,6 +139,9 @@ bool TiffData::readTiff(const QString& fname)
         return refuse("tiled images are not supported");
     if (planar != PLANARCONFIG_CONTIG)
         return refuse("separate colour planes are not supported");
+    // Grey with alpha, RGB and the like would be read as one wide value per pixel.
+    if (spp != 1)
+        return refuse("only one sample per pixel is supported");
     if (sf < 1 || sf > 3)
         return refuse("unsupported sample format");
     TiffDataType t;
@@ -187,6 +190,7 @@ bool TiffData::readTiff(const QString& fname)
 
     // The EXIF directory serves only for the exposure time; the rows are read already.
     double seconds = 0.1;
+    expTimeRecorded = false;
     toff_t exifOffset = 0;
     if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && exifOffset != 0 &&
         TIFFReadEXIFDirectory(tif, exifOffset)) {
@@ -194,12 +198,16 @@ bool TiffData::readTiff(const QString& fname)
         const int size = fld ? TIFFFieldSetGetSize(fld) : 0;
         if (size == 4) {
             float v = 0;
-            if (TIFFGetField(tif, EXIFTAG_EXPOSURETIME, &v))
+            if (TIFFGetField(tif, EXIFTAG_EXPOSURETIME, &v)) {
                 seconds = v;
+                expTimeRecorded = true;
+            }
         } else if (size == 8) {
             double v = 0;
-            if (TIFFGetField(tif, EXIFTAG_EXPOSURETIME, &v))
+            if (TIFFGetField(tif, EXIFTAG_EXPOSURETIME, &v)) {
                 seconds = v;
+                expTimeRecorded = true;
+            }
         }
     }
     expTimeMS = seconds * 1000;
@@ -213,6 +221,7 @@ bool TiffData::readTiff(const QString& fname)
 qint64 TiffData::readItexHeader(const QString& fname)
 {
     width = height = 0;
+    expTimeRecorded = false;
     QFile f(fname);
     if (!f.open(QIODevice::ReadOnly)) {
         qDebug() << "Can not open" << fname << "[" << int(f.error()) << "]";
@@ -245,6 +254,7 @@ qint64 TiffData::readItexHeader(const QString& fname)
         comment = t.read(commentLength);
     t.close();
 
+    expTimeRecorded = comment.contains("ExposureTime=");
     const QStringList items =
         valueAfterKey(comment, QStringLiteral("ExposureTime="), ",", QStringLiteral("0.1"))
             .simplified()
@@ -389,6 +399,7 @@ bool TiffData::readCtImage(const QString& fname)
     freeRows();
     discardDispImage();
     type = NoData;
+    expTimeRecorded = false;
     const int headerLines = readCtImageHeader(fname);
     if (headerLines < 0)
         return false;

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QThread>
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +33,7 @@ double sumRow(const void* row, int c0, int c1)
     return s;
 }
 
-// Extremes in the row's own type, so that the loop vectorises; NaNs are skipped.
+// Extremes in the row's own type, so that the loop vectorises; non-finite values are skipped.
 template <typename T>
 void minMaxRow(const void* row, int n, double& lo, double& hi)
 {
@@ -70,9 +71,12 @@ void minMaxRow<float>(const void* row, int n, double& lo, double& hi)
 {
     const float* p = static_cast<const float*>(row);
     float a = std::numeric_limits<float>::infinity(), b = -a;
+    // Only finite values set the range: one infinite pixel would flatten the whole image.
     for (int c = 0; c < n; ++c) {
-        a = p[c] < a ? p[c] : a;
-        b = p[c] > b ? p[c] : b;
+        const float v = p[c];
+        const bool finite = v >= -FLT_MAX && v <= FLT_MAX;
+        a = finite && v < a ? v : a;
+        b = finite && v > b ? v : b;
     }
     if (a <= b) {
         lo = std::min(lo, double(a));
@@ -86,6 +90,8 @@ void minMaxRow<qfloat16>(const void* row, int n, double& lo, double& hi)
     const qfloat16* p = static_cast<const qfloat16*>(row);
     for (int c = 0; c < n; ++c) {
         const double v = toDouble(p[c]);
+        if (!std::isfinite(v))
+            continue;
         if (v < lo)
             lo = v;
         if (v > hi)
@@ -253,7 +259,7 @@ void TiffData::discardDispImage()
 
 void TiffData::setValue(int x, int y, double v)
 {
-    const unsigned c = unsigned(x - shiftX), r = unsigned(y - shiftY);
+    const unsigned c = unsigned(x) - unsigned(shiftX), r = unsigned(y) - unsigned(shiftY);
     if (c >= unsigned(width) || r >= unsigned(rows.size()))
         return;
     void* row = rows.at(int(r));

@@ -152,6 +152,7 @@ Body::~Body()
     i0Loader = nullptr;
     dispA->clearData();
     imgProc.giveData(nullptr);
+    imgProc.forgetImage();
     deleteTiffDataList(i1Images);
     deleteTiffDataList(i0Images);
     delete dark;
@@ -306,6 +307,8 @@ void Body::setupLoaders()
     TotalI0ofI0XAFS->setMaxSelectBW(50);
     TotalI0ofI0XAFS->setMaxClearBW(50);
     connect(TotalI0ofI0XAFS, &XafsFileSelect::newFile, this, &Body::newTotalI0ofI0File);
+    connect(TotalI0ofI1XAFS, &XafsFileSelect::cleared, this, &Body::clearedTotalI0ofI1);
+    connect(TotalI0ofI0XAFS, &XafsFileSelect::cleared, this, &Body::clearedTotalI0ofI0);
 }
 
 void Body::setupDispA()

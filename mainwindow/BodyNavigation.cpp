@@ -338,5 +338,5 @@ void Body::selAreaFull()
 {
     if (imgW <= 0 || imgH <= 0)
         return;
-    dispA->setSelectedArea(0, 0, imgW - 1, imgH - 1);
+    dispA->setSelectedArea(0, 0, imgW, imgH);
 }

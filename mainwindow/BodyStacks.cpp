@@ -12,12 +12,14 @@
 #include "PixelSpectrum.h"
 #include "ScanSettings.h"
 #include "SelectDataFiles.h"
+#include "XafsFileSelect.h"
 
 namespace {
-// The panel shows the first image's exposure, marked when a later image differs.
+// The panel shows the first image's exposure, marked when a later image differs. A first
+// image that records no time leaves the panel's own (typed) time in force.
 void checkExposures(const QList<TiffData*>& stack, SelectDataFiles* panel)
 {
-    if (stack.isEmpty())
+    if (stack.isEmpty() || !stack.first()->expTimeRecorded)
         return;
     const double first = stack.first()->expTimeMS;
     bool same = true;
@@ -50,6 +52,33 @@ void adoptI1Size(Body& b)
     b.SeekBar->setMaximum(int(b.i1Images.size()) - 1);
 }
 
+// The dark-area values subtract the dark image's mean over the area: a new or removed dark
+// image makes them stale.
+void followDark(Body& b)
+{
+    b.clearUpdateI0DarkArea();
+    b.clearUpdateI1DarkArea();
+    b.showXafsSpectrum();
+}
+
+// A cleared side spectrum keeps neither points nor intensities.
+void emptySpectrum(XafsSpectrum& s)
+{
+    s.clearPoints();
+    s.i0.clearPoints();
+    s.i1.clearPoints();
+}
+
+// A side-spectrum file is usable when it was read and holds points; its chooser says so.
+bool readSideSpectrum(XafsSpectrum& s, const QString& fname, XafsFileSelect* chooser)
+{
+    const bool ok = s.read(fname) && !s.points.isEmpty();
+    if (!ok)
+        emptySpectrum(s);
+    chooser->fileNameValid(ok);
+    return ok;
+}
+
 // Rebuilds the display image of one image of a stack, when there is one at that index.
 void remake(const QList<TiffData*>& stack, int idx)
 {
@@ -64,6 +93,7 @@ void Body::clearI1Files()
     SelectI1Files->clearFiles();
     QMetaObject::invokeMethod(i1Loader, &LoadTiff::stop, Qt::QueuedConnection);
     imgProc.giveData(nullptr);
+    forgetProcImageIn(i1Images);
     deleteTiffDataList(i1Images);
     // The values belonged to the images just deleted.
     i1DarkAreaVals.clear();
@@ -76,6 +106,7 @@ void Body::clearI0Files()
     dispA->clearData();
     QMetaObject::invokeMethod(i0Loader, &LoadTiff::stop, Qt::QueuedConnection);
     SelectI0Files->clearFiles();
+    forgetProcImageIn(i0Images);
     deleteTiffDataList(i0Images);
     i0DarkAreaVals.clear();
     i0Serial++;
@@ -179,15 +210,21 @@ void Body::finishedLoadI0Files()
 
 void Body::selectedDark(QString fname)
 {
-    clearDark();
+    delete dark;
+    dark = nullptr;
+    DarkFileName->clear();
     auto* d = new TiffData;
     if (!d->readFile(fname)) {
         delete d;
+        followDark(*this);
         return;
     }
     dark = d;
     DarkFileName->setText(QFileInfo(fname).fileName());
-    DarkExpTime->setText(QString::number(d->expTimeMS, 'g', 6));
+    // Without a recorded time the typed one stays, as for the stacks.
+    if (d->expTimeRecorded)
+        DarkExpTime->setText(QString::number(d->expTimeMS, 'g', 6));
+    followDark(*this);
 }
 
 void Body::clearDark()
@@ -195,6 +232,7 @@ void Body::clearDark()
     delete dark;
     dark = nullptr;
     DarkFileName->clear();
+    followDark(*this);
 }
 
 void Body::dispImgSelected(bool)
@@ -274,7 +312,7 @@ void Body::clearI1DarkArea()
 
 void Body::selectedBG(QString fname)
 {
-    bgValid = bgSpectrum.read(fname);
+    bgValid = readSideSpectrum(bgSpectrum, fname, &bgFileSelect);
     if (bgValid)
         bgView.setTarget(bgSpectrum);
 }
@@ -282,11 +320,12 @@ void Body::selectedBG(QString fname)
 void Body::clearedBG()
 {
     bgValid = false;
+    emptySpectrum(bgSpectrum);
 }
 
 void Body::newTotalI0ofI1File(QString fname)
 {
-    totalI0ofI1.read(fname);
+    readSideSpectrum(totalI0ofI1, fname, TotalI0ofI1XAFS);
     logTotalI0(totalI0ofI1);
     // A plain two-column file has no incident intensities; standing in for I0 it would
     // make every value exactly 1.
@@ -297,8 +336,19 @@ void Body::newTotalI0ofI1File(QString fname)
 
 void Body::newTotalI0ofI0File(QString fname)
 {
-    totalI0ofI0.read(fname);
+    readSideSpectrum(totalI0ofI0, fname, TotalI0ofI0XAFS);
     logTotalI0(totalI0ofI0);
+}
+
+// A cleared chooser leaves no spectrum behind: the I0 stack is used again.
+void Body::clearedTotalI0ofI1()
+{
+    emptySpectrum(totalI0ofI1);
+}
+
+void Body::clearedTotalI0ofI0()
+{
+    emptySpectrum(totalI0ofI0);
 }
 
 void Body::deglitch()

@@ -424,6 +424,9 @@ bool XafsSpectrum::read9809(const QString& fileName)
         return false;
     double d = kDefaultLatticeD;
     bool inHeader = true;
+    // The Mode line gives one code per column; 3 marks a fluorescence channel, whose
+    // signal grows with the absorption instead of falling.
+    bool fluorescence = false;
     while (!f.atEnd()) {
         const QStringList items = itemsOf(f.readLine());
         if (inHeader) {
@@ -431,6 +434,8 @@ bool XafsSpectrum::read9809(const QString& fileName)
                 if (items.at(k) == QLatin1String("D="))
                     d = numberOf(items.at(k + 1));
             }
+            if (!items.isEmpty() && items.first() == QLatin1String("Mode"))
+                fluorescence = items.size() > 4 && numberOf(items.at(4)) == 3;
             if (!items.isEmpty() && items.first() == QLatin1String("Offset"))
                 inHeader = false;
             continue;
@@ -447,7 +452,9 @@ bool XafsSpectrum::read9809(const QString& fileName)
         // A zero or non-numeric lattice spacing gives no usable energy either.
         if (!(std::isfinite(E) && E > 0))
             continue;
-        const double mu = (I0 * I > 0) ? std::log(I0 / I) : 1.0;
+        if (fluorescence && !(I0 > 0))
+            continue;
+        const double mu = fluorescence ? I / I0 : (I0 * I > 0) ? std::log(I0 / I) : 1.0;
         add(E, mu);
         i0.add(E, I0);
         i1.add(E, I);

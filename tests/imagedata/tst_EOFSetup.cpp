@@ -39,6 +39,16 @@ void pressReturn(QLineEdit* e)
 {
     QTest::keyClick(e, Qt::Key_Return);
 }
+
+QStringList debugLines;
+QtMessageHandler previousHandler = nullptr;
+void collect(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (type == QtDebugMsg)
+        debugLines << msg;
+    else if (previousHandler)
+        previousHandler(type, ctx, msg);
+}
 }
 
 class TestEOFSetup : public QObject
@@ -62,6 +72,8 @@ private slots:
     void coupling();
     void couplingWithoutSteps_data();
     void couplingWithoutSteps();
+    void evenAngleStepsWithoutPointsSaySo_data();
+    void evenAngleStepsWithoutPointsSaySo();
 };
 
 void TestEOFSetup::construction()
@@ -447,5 +459,38 @@ void TestEOFSetup::couplingWithoutSteps()
     QCOMPARE(w.End->text(), QStringLiteral("8100"));
 }
 
+// With no usable number of points the even steps in angle take one step; a debug line
+// names the field, once per load (at the first image).
+void TestEOFSetup::evenAngleStepsWithoutPointsSaySo_data()
+{
+    QTest::addColumn<QString>("num");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("not a number") << "abc" << 1;
+    QTest::newRow("1000") << "1000" << 0;
+}
+
+void TestEOFSetup::evenAngleStepsWithoutPointsSaySo()
+{
+    QFETCH(QString, num);
+    QFETCH(int, lines);
+    EOFSetup w;
+    w.FromFileNum->setChecked(true);
+    w.DisplayUnit->setCurrentIndex(0);
+    w.EvenInAngle->setChecked(true);
+    w.Start->setText(QStringLiteral("8000"));
+    w.End->setText(QStringLiteral("9000"));
+    w.NumOfPoints->setText(num);
+    debugLines.clear();
+    previousHandler = qInstallMessageHandler(collect);
+    for (int i = 0; i < 4; ++i)
+        w.energy(QStringLiteral("img.tif"), i, 4);
+    qInstallMessageHandler(previousHandler);
+    QCOMPARE(debugLines.filter(QStringLiteral("NumOfPoints")).size(), lines);
+    if (lines)
+        QVERIFY(debugLines.filter(QStringLiteral("NumOfPoints")).first().contains(QStringLiteral("\"Num\"")));
+}
+
 LUMORA_TEST_MAIN(TestEOFSetup)
 #include "tst_EOFSetup.moc"
+

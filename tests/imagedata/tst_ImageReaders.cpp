@@ -4,10 +4,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <cfloat>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 #include <tiffio.h>
 
 #include "ColorBar.h"
@@ -292,6 +294,7 @@ private slots:
         QCOMPARE(d.width, 5);
         QCOMPARE(d.height, 9);
         QCOMPARE(d.expTimeMS, 100.0);
+        QVERIFY(!d.expTimeRecorded);
         QCOMPARE(d.fileName, lumoratest::dataPath("tiff/" + file));
         double lo = 1e300, hi = -1e300;
         for (int y = 0; y < 9; ++y)
@@ -371,9 +374,15 @@ private slots:
         MessageLog log(true);
         QVERIFY(d.readFile(tmp("exif.tif")));
         QCOMPARE(d.expTimeMS, 250.0);
+        QVERIFY(d.expTimeRecorded);
         QCOMPARE(d.lineSize, 10);
         QCOMPARE(d.value(3, 2), expectedValue(S16, 3, 2));  // pixels of the image directory
         QVERIFY(log.contains("tiff expTime"));
+        // the next file without EXIF reads as the default, not as recorded
+        QVERIFY(writeTiff(tmp("plain.tif"), TiffLayout()));
+        QVERIFY(d.readFile(tmp("plain.tif")));
+        QCOMPARE(d.expTimeMS, 100.0);
+        QVERIFY(!d.expTimeRecorded);
     }
 
     void refusedTiffs_data()
@@ -440,6 +449,109 @@ private slots:
             QVERIFY2(log.contains(message), qPrintable(log.lines.join('\n')));
             QVERIFY(d.rows.isEmpty());
         }
+    }
+
+    // Several samples per pixel (grey with alpha, RGBA, two 16-bit samples) are refused,
+    // not read as one wide value.
+    void multiSampleTiffsRefused_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("photometric");
+        QTest::newRow("8-bit grey + alpha") << 8 << 2 << int(PHOTOMETRIC_MINISBLACK);
+        QTest::newRow("8-bit RGBA") << 8 << 4 << int(PHOTOMETRIC_RGB);
+        QTest::newRow("16-bit two samples") << 16 << 2 << int(PHOTOMETRIC_MINISBLACK);
+    }
+    void multiSampleTiffsRefused()
+    {
+        QFETCH(int, bits);
+        QFETCH(int, samples);
+        QFETCH(int, photometric);
+        const QString path = tmp("multi.tif");
+        {
+            TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+            QVERIFY(t);
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(4));
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(3));
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+            TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+            std::vector<uchar> row(size_t(4) * samples * (bits / 8), 0x11);
+            for (uint32_t y = 0; y < 3; ++y)
+                QVERIFY(TIFFWriteScanline(t, row.data(), y, 0) >= 0);
+            TIFFClose(t);
+        }
+        TiffData d;
+        MessageLog log(true);
+        QuietTiff quiet;
+        QVERIFY(!d.readFile(path));
+        QVERIFY(d.rows.isEmpty());
+        QCOMPARE(int(d.type), 5);
+        QVERIFY(log.contains("TIFF file refused"));
+        QVERIFY(log.contains(path));
+    }
+
+    // Only finite values make the extremes of a float image; the pixels stay as read.
+    void floatExtremesAreFinite_data()
+    {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::addColumn<QList<float>>("values");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::newRow("+inf") << QList<float>{1.0f, inf, 3.0f, 2.0f} << 1.0 << 3.0;
+        QTest::newRow("-inf") << QList<float>{-inf, 4.0f, 0.5f, 2.0f} << 0.5 << 4.0;
+        QTest::newRow("both and NaN") << QList<float>{inf, -inf, nan, 6.0f} << 6.0 << 6.0;
+        QTest::newRow("largest finite") << QList<float>{FLT_MAX, -FLT_MAX, inf, 0.0f}
+                                        << -double(FLT_MAX) << double(FLT_MAX);
+    }
+    void floatExtremesAreFinite()
+    {
+        QFETCH(QList<float>, values);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        const QByteArray px(reinterpret_cast<const char*>(values.constData()), 16);
+        QList<Entry> e = {{256, 4, 1, 2}, {257, 4, 1, 2}, {258, 3, 1, 32}, {259, 3, 1, 1},
+                          {262, 3, 1, 1}, {273, 4, 1, 8}, {277, 3, 1, 1}, {278, 4, 1, 2},
+                          {279, 4, 1, 16}, {339, 3, 1, 3}};
+        QVERIFY(writeBytes(tmp("f.tif"), craftTiff(e, px)));
+        TiffData d;
+        MessageLog log(true);
+        QVERIFY(d.readFile(tmp("f.tif")));
+        QCOMPARE(d.min, min);
+        QCOMPARE(d.max, max);
+        for (int i = 0; i < 4; ++i) {
+            const double v = d.value(i % 2, i / 2);
+            QVERIFY(std::isnan(values[i]) ? std::isnan(v) : v == double(values[i]));
+        }
+    }
+
+    // Half floats likewise, and one infinite pixel no longer flattens the display.
+    void halfFloatInfinityAndDisplay()
+    {
+        const qfloat16 inf = qfloat16(std::numeric_limits<float>::infinity());
+        const qfloat16 v[4] = {qfloat16(0.0f), inf, qfloat16(1.0f), qfloat16(2.0f)};
+        const QByteArray px(reinterpret_cast<const char*>(v), sizeof v);
+        QList<Entry> e = {{256, 4, 1, 2}, {257, 4, 1, 2}, {258, 3, 1, 16}, {259, 3, 1, 1},
+                          {262, 3, 1, 1}, {273, 4, 1, 8}, {277, 3, 1, 1}, {278, 4, 1, 2},
+                          {279, 4, 1, 8}, {339, 3, 1, 3}};
+        QVERIFY(writeBytes(tmp("h.tif"), craftTiff(e, px)));
+        ColorBar bar;
+        mainColorBar = &bar;
+        TiffData d;
+        MessageLog log(true);
+        const bool ok = d.readFile(tmp("h.tif"));
+        mainColorBar = nullptr;
+        QVERIFY(ok);
+        QCOMPARE(d.min, 0.0);
+        QCOMPARE(d.max, 2.0);
+        QVERIFY(d.dispImage);
+        // 0, 1 and 2 get three different grey levels
+        QVERIFY(qGray(d.dispImage->pixel(0, 0)) < qGray(d.dispImage->pixel(0, 1)));
+        QVERIFY(qGray(d.dispImage->pixel(0, 1)) < qGray(d.dispImage->pixel(1, 1)));
     }
 
     void floatExtremesSkipNaN()
@@ -587,9 +699,12 @@ private slots:
         QVERIFY(writeBytes(tmp("e.img"), itexFile(2, 2, 1, 1, comment, 0, 0,
                                                   [](int, int x, int y) { return x + y; })));
         TiffData d;
+        d.expTimeRecorded = true;
         MessageLog log(true);
         QVERIFY(d.readFile(tmp("e.img")));
         QCOMPARE(d.expTimeMS, ms);
+        // only the key says the file records a time; the default does not
+        QCOMPARE(d.expTimeRecorded, comment.contains("ExposureTime="));
     }
 
     void itexFrameOffsets()

@@ -177,6 +177,8 @@ private slots:
             pmf(41, b->SelectI1Files, &SelectDataFiles::clearDarkArea, b, &Body::clearI1DarkArea),
             pmf(42, b->TotalI0ofI1XAFS, &XafsFileSelect::newFile, b, &Body::newTotalI0ofI1File),
             pmf(43, b->TotalI0ofI0XAFS, &XafsFileSelect::newFile, b, &Body::newTotalI0ofI0File),
+            pmf(42, b->TotalI0ofI1XAFS, &XafsFileSelect::cleared, b, &Body::clearedTotalI0ofI1),
+            pmf(43, b->TotalI0ofI0XAFS, &XafsFileSelect::cleared, b, &Body::clearedTotalI0ofI0),
             text(44, b->Prev, "clicked()", b, "prev()"),
             text(45, b->Next, "clicked()", b, "next()"),
             text(46, b->SeekBar, "sliderMoved(int)", b, "sliderMoved(int)"),

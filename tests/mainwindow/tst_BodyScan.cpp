@@ -7,6 +7,7 @@
 #include "Body.h"
 #include "CfgFile.h"
 #include "ImgDispA.h"
+#include "Stats.h"
 
 #include <functional>
 
@@ -184,6 +185,58 @@ private slots:
         QCOMPARE(ac.height, 50);
         QCOMPARE(ac.hw, 10);
         QCOMPARE(ac.xStep, 21);
+        body.dispA->clearData();
+    }
+
+    // "Full" is the whole image: a scan of single pixels visits width x height points, and
+    // the statistics over it count every pixel of a map of that size.
+    void fullSelectsTheWholeImage_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("7 x 5") << 7 << 5;
+        QTest::newRow("1 x 1") << 1 << 1;
+        QTest::newRow("40 x 3") << 40 << 3;
+    }
+    void fullSelectsTheWholeImage()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        Body body;
+        auto* img = blank(w, h);
+        body.i1Images << img;
+        body.imgW = w;
+        body.imgH = h;
+        body.dispA->setData(img);
+        body.aHWidth_->setText("0");
+        body.aVWidth_->setText("0");
+        body.selAreaFull();
+        QVERIFY(body.dispA->areaSelected);
+        AnalyzeCond ac;
+        QVERIFY(body.fillAnalyzeCond(&ac));
+        QCOMPARE(ac.areaRect, QRect(0, 0, w, h));
+        QCOMPARE(ac.columns(), w);
+        QCOMPARE(ac.rows(), h);
+        qint64 visited = 0;
+        int lastX = -1, lastY = -1;
+        ac.rewind();
+        do {
+            ++visited;
+            lastX = ac.ix;
+            lastY = ac.iy;
+        } while (ac.next());
+        QCOMPARE(visited, qint64(w) * h);
+        QCOMPARE(lastX, w - 1);
+        QCOMPARE(lastY, h - 1);
+
+        Analyzed2DRes map(QStringLiteral("m"));
+        AnalyzeCond mc;
+        mc.set(w, h, 0, 0, QRectF(0, 0, w, h));
+        map.setAnalyzeCond(mc);
+        for (double& v : map.data)
+            v = 1;
+        body.stats.statsOfArea(&map, ac);
+        QCOMPARE(body.stats.num, w * h);
         body.dispA->clearData();
     }
 };

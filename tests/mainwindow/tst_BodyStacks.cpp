@@ -15,6 +15,7 @@
 #include "SaveTiff.h"
 #include "SelectDataFiles.h"
 #include "SelectDataFilesAdditionalSetup.h"
+#include "XafsFileSelect.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <tiffio.h>
 #include <vector>
 
 namespace {
@@ -62,13 +64,40 @@ bool writeItex(const QString& path, int frames, int base, const QByteArray& expT
     return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
 }
 
+// A 16-bit TIFF of w x h pixels of one value whose EXIF directory records the exposure.
+QString exifTiff(const QString& dir, const QString& name, quint16 value, double seconds, int w = 16,
+                 int h = 16)
+{
+    const QString f = dir + QLatin1Char('/') + name;
+    TIFF* t = TIFFOpen(QFile::encodeName(f).constData(), "w");
+    if (!t)
+        return QString();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t(0));
+    std::vector<quint16> row(size_t(w), value);
+    for (int y = 0; y < h; ++y)
+        TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+    bool ok = TIFFWriteDirectory(t) && TIFFCreateEXIFDirectory(t) == 0;
+    uint64_t off = 0;
+    ok = ok && TIFFSetField(t, EXIFTAG_EXPOSURETIME, seconds) && TIFFWriteCustomDirectory(t, &off)
+         && TIFFSetDirectory(t, 0) && TIFFSetField(t, TIFFTAG_EXIFIFD, off) && TIFFWriteDirectory(t);
+    TIFFClose(t);
+    return ok ? f : QString();
+}
+
 bool writeText(const QString& path, const QByteArray& text)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-// An in-memory float image with every pixel v.
+// An in-memory float image with every pixel v, standing for a file that records its
+// exposure time.
 TiffData* image(double v, double energy, double expTime = 100, int w = 4, int h = 4)
 {
     auto* d = new TiffData;
@@ -84,6 +113,7 @@ TiffData* image(double v, double energy, double expTime = 100, int w = 4, int h 
     d->max = v + 1;
     d->energy = energy;
     d->expTimeMS = expTime;
+    d->expTimeRecorded = true;
     d->fileName = QStringLiteral("mem%1").arg(energy);
     return d;
 }
@@ -375,8 +405,8 @@ private slots:
         }
     }
 
-    // The dark image is read at once; its exposure goes to DarkExpTime and scales the
-    // dark term to each panel's exposure.
+    // The dark image is read at once; a file without a recorded time keeps the typed
+    // DarkExpTime, which scales the dark term to each panel's exposure.
     void darkImage()
     {
         QTemporaryDir dir;
@@ -391,11 +421,11 @@ private slots:
         body.selectedDark(darkFile);
         QVERIFY(body.dark);
         QCOMPARE(body.DarkFileName->text(), QStringLiteral("dark.tif"));
-        QCOMPARE(body.DarkExpTime->text(), QStringLiteral("100"));  // 0.1 s without EXIF
-        // Dark 10 per pixel over 100 ms; the panels at 100 ms.
-        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(190.0 / 90.0));
+        QCOMPARE(body.DarkExpTime->text(), QStringLiteral("50"));  // no EXIF: the typed time
+        // Dark 10 per pixel over 50 ms; the panels at 100 ms.
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(180.0 / 80.0));
         body.SelectI0Files->ExpTime->setText("200");
-        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(180.0 / 90.0));
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(160.0 / 80.0));
 
         // A file that cannot be read leaves no dark image and no name.
         body.selectedDark(dir.filePath("missing.tif"));
@@ -493,9 +523,12 @@ private slots:
         emit body.SelectI0Files->setDarkArea();
         QVERIFY(body.i0DarkAreaOn);
         QCOMPARE(body.i0DarkAreaVals, (QList<double>{17, 27}));
-        // A new dark image alone does not recompute them; an update asks for it.
+        // They follow the dark image.
         body.clearDark();
+        QCOMPARE(body.i0DarkAreaVals, (QList<double>{20, 30}));
+        body.selectedDark(darkFile);
         QCOMPARE(body.i0DarkAreaVals, (QList<double>{17, 27}));
+        body.clearDark();
         emit body.SelectI0Files->updateDarkArea();
         QCOMPARE(body.i0DarkAreaVals, (QList<double>{20, 30}));
         body.clearI0Files();
@@ -557,6 +590,204 @@ private slots:
         body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
         body.finishedLoadI1Files();
         COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(2.0));
+    }
+
+    // Clearing a side-spectrum chooser empties its spectrum: a cleared total I0 of I1 no
+    // longer replaces the I0 stack.
+    void clearedChoosersStopTheirSpectra_data()
+    {
+        QTest::addColumn<int>("chooser");  // 0 total I0 of I1, 1 total I0 of I0, 2 background
+        QTest::newRow("total I0 of I1") << 0;
+        QTest::newRow("total I0 of I0") << 1;
+        QTest::newRow("background") << 2;
+    }
+    void clearedChoosersStopTheirSpectra()
+    {
+        QFETCH(int, chooser);
+        QTemporaryDir dir;
+        const QString f = dir.filePath("side.dat");
+        QVERIFY(writeText(f, "9809  test\nD= 3.13553\nOffset 0 0\n1 20.0 0 400 1\n1 19.9 0 800 1\n"));
+        Body body;
+        for (int i = 0; i < 2; ++i)
+            body.loadedI1(image(100, 8000 + 10 * i), i, 2, body.i1Serial);
+        body.loadedI0(image(200, 8000), 0, 1, body.i0Serial);
+        body.finishedLoadI1Files();
+        const QList<double> fromStack = ys(body.spectrumAtAPoint(1, 1, 0, 0));
+        QCOMPARE(fromStack.size(), 2);
+        COMPARE_NEAR(fromStack.at(0), std::log(2.0));
+
+        XafsFileSelect* select[3] = {body.TotalI0ofI1XAFS, body.TotalI0ofI0XAFS, &body.bgFileSelect};
+        XafsSpectrum* spectrum[3] = {&body.totalI0ofI1, &body.totalI0ofI0, &body.bgSpectrum};
+        MessageLog log;
+        select[chooser]->load(f);
+        QCOMPARE(spectrum[chooser]->points.size(), 2);
+        if (chooser == 0)
+            COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 0, 0).points.at(0).y(), std::log(4.0));
+        if (chooser == 2)
+            QVERIFY(body.bgValid);
+
+        QTest::mouseClick(select[chooser]->Clear, Qt::LeftButton);
+        QVERIFY(select[chooser]->Selected->text().isEmpty());
+        QVERIFY(spectrum[chooser]->points.isEmpty());
+        QVERIFY(spectrum[chooser]->i0.points.isEmpty());
+        QVERIFY(!body.bgValid);
+        const QList<double> after = ys(body.spectrumAtAPoint(1, 1, 0, 0));
+        QCOMPARE(after.size(), fromStack.size());
+        for (int k = 0; k < after.size(); ++k)
+            QVERIFY(after.at(k) == fromStack.at(k));
+    }
+
+    // Each side-spectrum chooser shows whether its file gave a spectrum.
+    void sideSpectrumFileMarksItsChooser_data()
+    {
+        QTest::addColumn<int>("chooser");
+        QTest::addColumn<QByteArray>("text");  // empty: no file at all
+        QTest::addColumn<bool>("valid");
+        const QByteArray good = "9809  test\nOffset 0 0\n1 20.0 0 400 1\n1 19.9 0 800 1\n";
+        const char* names[3] = {"total I0 of I1", "total I0 of I0", "background"};
+        for (int c = 0; c < 3; ++c) {
+            QTest::addRow("%s, readable", names[c]) << c << good << true;
+            QTest::addRow("%s, missing", names[c]) << c << QByteArray() << false;
+            QTest::addRow("%s, 9809 without points", names[c]) << c << QByteArray("9809\nOffset\n") << false;
+            QTest::addRow("%s, words only", names[c]) << c << QByteArray("energy mu\nnone here\n") << false;
+        }
+    }
+    void sideSpectrumFileMarksItsChooser()
+    {
+        QFETCH(int, chooser);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QTemporaryDir dir;
+        const QString f = dir.filePath("side.dat");
+        if (!text.isEmpty())
+            QVERIFY(writeText(f, text));
+        Body body;
+        XafsFileSelect* select[3] = {body.TotalI0ofI1XAFS, body.TotalI0ofI0XAFS, &body.bgFileSelect};
+        XafsSpectrum* spectrum[3] = {&body.totalI0ofI1, &body.totalI0ofI0, &body.bgSpectrum};
+        // a spectrum read before must not survive a file that gives none
+        spectrum[chooser]->add(8000, 1);
+        MessageLog log;
+        select[chooser]->load(f);
+        QCOMPARE(select[chooser]->Selected->styleSheet(),
+                 valid ? XafsFileSelect::validStyle : XafsFileSelect::invalidStyle);
+        QCOMPARE(spectrum[chooser]->points.isEmpty(), !valid);
+        if (chooser == 2)
+            QCOMPARE(body.bgValid, valid);
+    }
+
+    // The dark-area values subtract the dark image's mean over the area: loading or
+    // clearing the dark image after the area was chosen gives the values (and the
+    // spectrum) of the area chosen last.
+    void darkAreaFollowsTheDarkImage_data()
+    {
+        QTest::addColumn<bool>("loadAfter");
+        QTest::newRow("dark loaded after the area") << true;
+        QTest::newRow("dark cleared after the area") << false;
+    }
+    void darkAreaFollowsTheDarkImage()
+    {
+        QFETCH(bool, loadAfter);
+        QTemporaryDir dir;
+        const QString darkFile = constTiff(dir.path(), "dark.tif", 10, 4, 4);
+        Body body;
+        body.loadedI1(image(100, 8000), 0, 2, body.i1Serial);
+        body.loadedI1(image(120, 8010), 1, 2, body.i1Serial);
+        body.loadedI0(image(300, 8000), 0, 2, body.i0Serial);
+        body.loadedI0(image(330, 8010), 1, 2, body.i0Serial);
+        body.finishedLoadI1Files();
+        body.finishedLoadI0Files();
+        auto setAreas = [&body] {
+            body.dispA->setSelectedArea(0, 0, 1, 1);
+            emit body.SelectI1Files->setDarkArea();
+            body.dispA->setSelectedArea(0, 0, 1, 1);
+            emit body.SelectI0Files->setDarkArea();
+        };
+        if (!loadAfter)
+            body.selectedDark(darkFile);
+        setAreas();
+        if (loadAfter)
+            body.selectedDark(darkFile);
+        else
+            body.clearDark();
+        const QList<double> i1Vals = body.i1DarkAreaVals, i0Vals = body.i0DarkAreaVals;
+        const QList<double> mu = ys(body.spectrumAtAPoint(2, 2, 1, 1));
+        const QList<double> shown = ys(body.xafsView->target);
+        setAreas();
+        QCOMPARE(i1Vals, body.i1DarkAreaVals);
+        QCOMPARE(i0Vals, body.i0DarkAreaVals);
+        QCOMPARE(i1Vals, loadAfter ? (QList<double>{90, 110}) : (QList<double>{100, 120}));
+        const QList<double> expected = ys(body.spectrumAtAPoint(2, 2, 1, 1));
+        QCOMPARE(mu.size(), 2);
+        for (int k = 0; k < mu.size(); ++k) {
+            QVERIFY(std::isfinite(mu.at(k)));
+            QVERIFY(mu.at(k) == expected.at(k));
+        }
+        // the spectrum shown was refreshed with them
+        body.showXafsSpectrum();
+        QCOMPARE(shown, ys(body.xafsView->target));
+    }
+
+    // A typed exposure survives a load of files that record none; a file that records
+    // one sets the field. With no time recorded anywhere the dark image is subtracted
+    // whole, as before.
+    void typedExposureSurvivesFilesWithoutTime_data()
+    {
+        QTest::addColumn<bool>("exif");
+        QTest::addColumn<QString>("expTime");
+        QTest::newRow("no EXIF keeps the typed time") << false << "75";
+        QTest::newRow("EXIF sets the time") << true << "250";
+    }
+    void typedExposureSurvivesFilesWithoutTime()
+    {
+        QFETCH(bool, exif);
+        QFETCH(QString, expTime);
+        QTemporaryDir dir;
+        const QStringList files = exif ? QStringList{exifTiff(dir.path(), "e0.tif", 100, 0.25),
+                                                     exifTiff(dir.path(), "e1.tif", 100, 0.25)}
+                                       : QStringList{constTiff(dir.path(), "p0.tif", 100),
+                                                     constTiff(dir.path(), "p1.tif", 100)};
+        QVERIFY(!files.contains(QString()));
+        Body body;
+        for (SelectDataFiles* panel : {body.SelectI1Files, body.SelectI0Files})
+            panel->ExpTime->setText("75");
+        {
+            LoadEnds ends(body.i1Loader, &body);
+            emit body.SelectI1Files->filesSelected(files, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        {
+            LoadEnds ends(body.i0Loader, &body);
+            emit body.SelectI0Files->filesSelected(files, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        QCOMPARE(body.SelectI1Files->ExpTime->text(), expTime);
+        QCOMPARE(body.SelectI0Files->ExpTime->text(), expTime);
+        QCOMPARE(body.i1Images.first()->expTimeRecorded, exif);
+        QCOMPARE(body.i1Images.first()->expTimeMS, exif ? 250.0 : 100.0);
+    }
+
+    void darkWithoutRecordedTimeIsSubtractedWhole()
+    {
+        QTemporaryDir dir;
+        const QStringList i1 = {constTiff(dir.path(), "i1.tif", 100, 4, 4)};
+        const QStringList i0 = {constTiff(dir.path(), "i0.tif", 200, 4, 4)};
+        const QString darkFile = constTiff(dir.path(), "dark.tif", 10, 4, 4);
+        Body body;
+        {
+            LoadEnds ends(body.i1Loader, &body);
+            emit body.SelectI1Files->filesSelected(i1, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        {
+            LoadEnds ends(body.i0Loader, &body);
+            emit body.SelectI0Files->filesSelected(i0, true);
+            QTRY_COMPARE(ends.count, 1);
+        }
+        const QString typedDark = body.DarkExpTime->text();
+        body.selectedDark(darkFile);
+        QVERIFY(body.dark);
+        QCOMPARE(body.DarkExpTime->text(), typedDark);
+        COMPARE_NEAR(body.spectrumAtAPoint(1, 1, 1, 1).points.at(0).y(), std::log(190.0 / 90.0));
     }
 
     void backgroundSpectrum()

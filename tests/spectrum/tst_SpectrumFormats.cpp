@@ -250,6 +250,65 @@ private slots:
             QVERIFY(std::isfinite(p.x()) && p.x() > 0);
     }
 
+    // The Mode line says which channel the reader takes I from: a fluorescence channel
+    // (code 3) rises with the absorption and is read as I/I0; others as ln(I0/I).
+    void read9809Modes_data()
+    {
+        QTest::addColumn<QByteArray>("modeLine");
+        QTest::addColumn<bool>("fluorescence");
+        QTest::newRow("fluorescence") << QByteArray("      Mode         0         0         1         3\n") << true;
+        QTest::newRow("transmission") << QByteArray("      Mode         0         0         1         2\n") << false;
+        QTest::newRow("no Mode line") << QByteArray() << false;
+        QTest::newRow("short Mode line") << QByteArray("      Mode         0         0\n") << false;
+    }
+    void read9809Modes()
+    {
+        QFETCH(QByteArray, modeLine);
+        QFETCH(bool, fluorescence);
+        // an Fe K scan: the fluorescence counts rise across the edge, I0 stays near 1.8e6
+        QByteArray text = "  9809     KEK-PF\n  D=  3.13553\n"
+                          "  Angle(c)  Angle(o)    time/s         2         3\n";
+        text += modeLine;
+        text += "    Offset         0         0  7753.700  7157.100\n";
+        const int n = 40;
+        QList<double> angles, i0s, ifs;
+        for (int k = 0; k < n; ++k) {
+            const double theta = 16.2 - 0.01 * k; // about 7080 to 7130 eV
+            const double I0 = 1792467 - 900 * k;
+            const double If = 14016 + (k < 20 ? 10 * k : 30000 + 20 * k);
+            angles << theta;
+            i0s << I0;
+            ifs << If;
+            text += QByteArray::number(theta + 0.00006, 'f', 5) + "  " + QByteArray::number(theta, 'f', 5)
+                    + "  1.00  " + QByteArray::number(I0, 'f', 0) + "  " + QByteArray::number(If, 'f', 0) + "\n";
+        }
+        // no incident intensity: no point in a fluorescence file, mu = 1 in a transmission one
+        text += "15.00000  15.00000  1.00  0  20000\n";
+        QTemporaryDir dir;
+        XafsSpectrum x;
+        QVERIFY(x.read(writeFile(dir, "f.dat", text)));
+        QCOMPARE(x.fileKind, 0);
+        QCOMPARE(x.points.size(), fluorescence ? n : n + 1);
+        QCOMPARE(x.i0.points.size(), x.points.size());
+        QCOMPARE(x.i1.points.size(), x.points.size());
+        // falling angles are rising energies: file order is kept
+        for (int k = 0; k < n; ++k) {
+            const int i = k;
+            const double mu = fluorescence ? ifs[k] / i0s[k] : std::log(i0s[k] / ifs[k]);
+            QVERIFY2(x.points[i].y() == mu, qPrintable(QString::number(k)));
+            QVERIFY(relNear(x.points[i].x(), energyOfAngle(angles[k], 3.13553), 1e-13));
+            QCOMPARE(x.i0.points[i].y(), i0s[k]);
+            QCOMPARE(x.i1.points[i].y(), ifs[k]);
+        }
+        if (!fluorescence)
+            QCOMPARE(x.points.last().y(), 1.0);
+        // the edge rises in a fluorescence file and falls when its counts are taken as I
+        const double jump = x.points[n - 5].y() - x.points[5].y();
+        QVERIFY(fluorescence ? jump > 0 : jump < 0);
+        x.normalize(1, 1);
+        QCOMPARE(x.hasEdge, fluorescence);
+    }
+
     void readPlain_data()
     {
         QTest::addColumn<QString>("file");

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -19,12 +21,25 @@ QString scratchFile()
         QDir::temp().filePath(QStringLiteral("lumora-fuzz-%1.bin").arg(::getpid()));
     return name;
 }
+
+// The scratch input goes with the process, so long runs leave no files behind.
+char scratchPath[4096];
+void removeScratch()
+{
+    if (scratchPath[0] != '\0')
+        ::unlink(scratchPath);
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool init = [] {
         qInstallMessageHandler(quiet);
+        const QByteArray path = QFile::encodeName(scratchFile());
+        if (size_t(path.size()) < sizeof scratchPath) {
+            std::memcpy(scratchPath, path.constData(), size_t(path.size()) + 1);
+            std::atexit(removeScratch);
+        }
         return true;
     }();
     (void)init;
