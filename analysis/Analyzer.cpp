@@ -447,10 +447,9 @@ void Analyzer::addNewRef()
     lcfRefs << row;
     const int n = int(lcfRefs.size());
     row->XFS->Select->setText(tr("Select Ref%1").arg(n));
-    if (n < 3) {
-        row->XFS->setUse(true);
-        row->use = true;
-    }
+    // The first two rows are used, later ones not.
+    row->XFS->setUse(n < 3);
+    row->use = n < 3;
     auto* grid = qobject_cast<QGridLayout*>(TwoDA_2_LCF_RefBase->layout());
     grid->addWidget(row, n - 1, 0);
     resize(width(), height() + 22);

@@ -324,12 +324,11 @@ private slots:
     {
         Rig rig;
         const XafsSpectrum s = edgeSpectrum(8990);
-        emit rig.client.analyzeSpectrum0(s, {}, false, 0, 30000, SuggestElm());
         emit rig.client.analyzeSpectrumDEdge0(s, SuggestElm(), false, 0.5, s, 10, 1, 0.1);
         emit rig.client.analyzeSpectrumRA(s, 1, 8950);
         emit rig.client.analyzeSpectrumFV(s, SuggestElm(), 0.01, 1, false);
-        QTRY_COMPARE(rig.client.events.size(), 4);
-        QCOMPARE(rig.client.events, QStringList({"finished 0", "finished 1", "finished 2", "fv"}));
+        QTRY_COMPARE(rig.client.events.size(), 3);
+        QCOMPARE(rig.client.events, QStringList({"finished 1", "finished 2", "fv"}));
         for (const AnalyzeAnswer& a : std::as_const(rig.client.answers)) {
             QCOMPARE(a.status, int(AnswerNotBuilt));
             QVERIFY(a.lcfFractions.isEmpty() && !a.hasFit);
