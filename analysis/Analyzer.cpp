@@ -280,7 +280,13 @@ AnalyzeSettings Analyzer::currentSettings() const
 
 void Analyzer::takeScanSettings()
 {
-    scanSettings = currentSettings();
+    beginScan(currentSettings());
+}
+
+void Analyzer::beginScan(const AnalyzeSettings& st)
+{
+    scanSettings = st;
+    serial++;
 }
 
 XafsSpectrum Analyzer::limitToLcfRange(const XafsSpectrum& s, double lo, double hi)
@@ -333,8 +339,13 @@ void Analyzer::analyzeSpectrum(XafsSpectrum& s, SuggestElm se)
     const AnalyzeSettings st = contAccess ? scanSettings : currentSettings();
     if (!st.sel2DA)
         return;
-    pending = st.modeCount();
-    serial++;
+    if (!contAccess) {
+        serial++;
+        pending = st.modeCount();
+    } else if (!inFlight.contains(serial)) {
+        // Points of a scan may be in flight together; pending counts for the oldest.
+        pending = st.modeCount();
+    }
     if (st.lcf) {
         inFlight << serial;
         emit analyzeSpectrum0(limitToLcfRange(s, st.lcfLo, st.lcfHi), st.refs, st.mlcf,
@@ -393,6 +404,9 @@ void Analyzer::setContAccess(bool f)
     } else if (contAccess && scanLcfAnswers > 0) {
         qDebug().noquote() << lcfScanSummary();
     }
+    // The answers still due to a stopped scan count for nothing.
+    if (contAccess && !f)
+        serial++;
     contAccess = f;
     QMetaObject::invokeMethod(analyzeProc, "setContAccess", Qt::QueuedConnection,
                               Q_ARG(bool, f));
@@ -488,8 +502,12 @@ bool Analyzer::frontIsCurrent() const
 void Analyzer::countAnswer()
 {
     pending--;
-    if (pending <= 0)
+    if (pending <= 0) {
+        // The next scan point in flight, if any, is the oldest now.
+        if (contAccess && inFlight.contains(serial))
+            pending = scanSettings.modeCount();
         emit finished();
+    }
 }
 
 void Analyzer::analyze2DFinished(AnalyzeAnswer a)
