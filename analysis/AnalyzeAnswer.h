@@ -14,6 +14,15 @@ enum AnswerStatus : int {
     AnswerResult = 0,
     AnswerNotBuilt = 1,  // the analysis is not available
     AnswerNoEdge = 2,    // the spectrum has no edge crossing to measure
+    // Reasons why an LCF-family fit was not made.
+    AnswerNoPoints,         // the sample has no points
+    AnswerTooFewRows,       // fewer than two reference rows
+    AnswerNoEdgeJump,       // the sample's edge jump is not positive
+    AnswerEmptyReference,   // a reference in use has no points; statusRow names it
+    AnswerNoCommonRange,    // the references and the fit range have no energies in common
+    AnswerTooFewPoints,     // fewer points in range than unknowns
+    AnswerSingular,         // the references cannot be told apart
+    AnswerNonFinite,        // the solution is not finite
     // The edge shift's other reasons.
     AnswerEmptySample = 20,     // the spectrum has no points
     AnswerNoReference = 21,     // the comparison spectrum is empty
@@ -25,6 +34,7 @@ enum AnswerStatus : int {
 struct AnalyzeAnswer {
     int kind = Lcf;
     int status = AnswerResult;
+    int statusRow = -1;       // the row the status names, -1 for none
     QList<double> lcfFractions;
     QList<double> lcfDMut;
     double z = 0;

@@ -249,9 +249,7 @@ AnalyzeSettings Analyzer::currentSettings() const
     if (st.lcf) {
         for (int r = 0; r < lcfRefs.size(); r++) {
             const LCFReference* row = lcfRefs.at(r);
-            LcfRefInput in;
-            in.use = row->XFS->Use->isChecked() && row->XFS->fileSet;
-            in.spectrum = *static_cast<const XafsSpectrum*>(row);
+            const LcfRefInput in = row->refInput();
             if (in.use)
                 st.usedRows << r;
             st.refs << in;
@@ -423,6 +421,12 @@ void Analyzer::reportDEdgeFailures()
 
 void Analyzer::setContAccess(bool f)
 {
+    if (f) {
+        scanLcfAnswers = 0;
+        scanLcfFailures.clear();
+    } else if (contAccess && scanLcfAnswers > 0) {
+        qDebug().noquote() << lcfScanSummary();
+    }
     // The end of a scan, or its stop; the answers still due to a stopped scan count for
     // nothing.
     if (contAccess && !f) {
@@ -544,18 +548,7 @@ void Analyzer::analyze2DFinished(AnalyzeAnswer a)
         z = a.z;
         if (a.hasFit)
             fittedSpectrum = a.fitted;
-        if (a.showInRows && a.isResult()) {
-            int j = 0;
-            for (LCFReference* row : std::as_const(lcfRefs)) {
-                if (j >= lcfFractions.size())
-                    break;
-                if (!(row->XFS->Use->isChecked() && row->XFS->fileSet))
-                    continue;
-                row->setFraction(lcfFractions.at(j));
-                row->setMut(lcfDMut.value(j));
-                j++;
-            }
-        }
+        applyLcfAnswer(a);
         break;
     case DEdge:
         dEdgeStatus = a.status;

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QMap>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include "AnalyzeAnswer.h"
@@ -113,6 +114,13 @@ public:
 
     // The settings the running scan was started with (takeScanSettings).
     AnalyzeSettings scanSettings;
+
+    // LCF answers without a fit: the status last reported at the cursor, and the running
+    // scan's answers and failures by status (AnalyzerLcf.cpp).
+    int cursorLcfStatus = AnswerResult, cursorLcfStatusRow = -1;
+    int scanLcfAnswers = 0;
+    QMap<int, int> scanLcfFailures;
+    QString lcfScanSummary() const;
 
     // The map the display buttons choose; null while nothing is chosen. Not owned by the
     // caller.
@@ -248,6 +256,7 @@ private:
     QList<quint64> inFlight;
     bool takeAnswer();
     bool frontIsCurrent() const;
+    void applyLcfAnswer(const AnalyzeAnswer& a);
     void countAnswer();
     void showFrames(std::initializer_list<QWidget*> frames, bool f);
 };

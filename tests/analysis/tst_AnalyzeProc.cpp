@@ -334,8 +334,8 @@ private slots:
         QTRY_COMPARE(rig.client.events.size(), 5);
         QCOMPARE(rig.client.events,
                  QStringList({"finished 0", "newDEdge", "finished 1", "finished 2", "fv"}));
-        // LCF is still a stand-in.
-        QCOMPARE(rig.client.answers.at(0).status, int(AnswerNotBuilt));
+        // No reference rows: the fit says why it made none.
+        QCOMPARE(rig.client.answers.at(0).status, int(AnswerTooFewRows));
         const AnalyzeAnswer d = comparisonEdgeShift(s, ref, 10, 1, 0.1, true);
         QCOMPARE(d.status, int(AnswerResult));
         QCOMPARE(rig.client.answers.at(1).status, d.status);
