@@ -196,6 +196,19 @@ private slots:
             QVERIFY2(spread < 0.3, qPrintable(QStringLiteral("%1 .. %2").arg(left).arg(right)));
         else
             QVERIFY2(spread > rampSpan - 0.5, qPrintable(QStringLiteral("%1 .. %2").arg(left).arg(right)));
+        // LCF: the ratio map of row 0 holds the fraction of A, known per row (tile rows
+        // centred at y = 2 and 7).
+        double worst = 0;
+        for (int x : {x0, 9, x1})
+            for (int yy : {2, 7}) {
+                const double want = 0.2 + 0.06 * yy;
+                const double got = b.analyzer->lcfRefMap(0, 1)->valueAt(x, yy);
+                worst = std::max(worst, std::fabs(got - want));
+            }
+        if (reload)
+            QVERIFY2(worst < 0.02, qPrintable(QString::number(worst)));
+        else
+            QVERIFY2(worst > 0.02, qPrintable(QString::number(worst)));
         b.hide();
     }
 };
