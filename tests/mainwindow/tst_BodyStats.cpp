@@ -78,6 +78,8 @@ void TestBodyStats::startState()
 void TestBodyStats::showButtonWithoutMap()
 {
     Body b;
+    // No map: the residual-absorption choice before such a scan.
+    b.analyzer->ShowDMuT->setChecked(true);
     QVERIFY(!b.analyzer->selectedMap());
     QSignalSpy ranges(&b.stats, &Stats::rangeSelected);
     QTest::mouseClick(b.ShowStatistics, Qt::LeftButton);
@@ -91,6 +93,13 @@ void TestBodyStats::showButtonWithoutMap()
     QCOMPARE(b.statsRangeMax, 1.0);
     b.showStatistics();
     QCOMPARE(ranges.count(), 0);
+
+    // The empty default map: the one scan point of a window without an image counts as 0.
+    b.analyzer->ShowDEdge->setChecked(true);
+    QVERIFY(!b.analyzer->selectedMap()->hasData());
+    b.showStatistics();
+    QCOMPARE(b.stats.map, b.analyzer->selectedMap());
+    QCOMPARE(b.stats.num, 1);
 }
 
 void TestBodyStats::rangeReachesMainWindow()
