@@ -24,6 +24,15 @@ public:
     ProcPlane* ref = nullptr;         // owned
     double score = 0;
 
+    // Drops the image without reading it; size and planes stay. The main window calls
+    // it before it deletes the image held here.
+    void forgetImage();
+    // Normalised scalar product of ref and bin moved by (sx, sy), the outermost ring of
+    // each plane left out; 0 without both planes.
+    double scoreAt(int sx, int sy) const;
+    // The S.P. text of a score.
+    static QString scoreText(double s);
+
 signals:
     void askGiveData();
     void askClearAllShifts();
@@ -45,4 +54,10 @@ public slots:
     void autoShiftBinImg();
     void setShift();
     void clearAllShifts();
+
+private:
+    // Writes the missing-plane lines; true when ref and bin can be compared.
+    bool comparable() const;
+    void showPicture(QImage* img);
+    bool readingImage = false;  // only giveData lets edgeDetect read the image
 };

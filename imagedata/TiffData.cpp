@@ -259,7 +259,7 @@ void TiffData::discardDispImage()
 
 void TiffData::setValue(int x, int y, double v)
 {
-    const unsigned c = unsigned(x - shiftX), r = unsigned(y - shiftY);
+    const unsigned c = unsigned(x) - unsigned(shiftX), r = unsigned(y) - unsigned(shiftY);
     if (c >= unsigned(width) || r >= unsigned(rows.size()))
         return;
     void* row = rows.at(int(r));

@@ -63,7 +63,9 @@ public:
 
     double value(int x, int y) const
     {
-        const unsigned c = unsigned(x - shiftX), r = unsigned(y - shiftY);
+        // Unsigned wrap-around instead of signed overflow: with a shift bounded by the
+        // image size, every position off the image still lands past its width.
+        const unsigned c = unsigned(x) - unsigned(shiftX), r = unsigned(y) - unsigned(shiftY);
         if (c >= unsigned(width) || r >= unsigned(rows.size()))
             return 0;
         return elementAt(rows.at(int(r)), int(c));

@@ -152,6 +152,7 @@ Body::~Body()
     i0Loader = nullptr;
     dispA->clearData();
     imgProc.giveData(nullptr);
+    imgProc.forgetImage();
     deleteTiffDataList(i1Images);
     deleteTiffDataList(i0Images);
     delete dark;

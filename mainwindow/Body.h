@@ -182,6 +182,10 @@ public:
     // The inputs of a box spectrum, from the members and the form.
     PixelSpectrum spectrumInput();
 
+    // Image processor (BodyImgProc.cpp): called before images of the stack are deleted,
+    // so that the processor never names a freed image.
+    void forgetProcImageIn(const QList<TiffData*>& stack);
+
 signals:
     void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                      int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
@@ -318,6 +322,7 @@ public slots:
     EMPHeader loadMapHeader(QTextStream& in);
     void clearShiftMap();
     void normalizeEShift();
+    // image alignment (BodyImgProc.cpp)
     void giveProcData();
     void setImgShift(int dx, int dy);
     void clearAllShifts();

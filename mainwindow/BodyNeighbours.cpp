@@ -138,35 +138,6 @@ void Body::normalizeEShift()
 {
 }
 
-namespace {
-// The I1 image the I1 panel's current entry names, or null.
-TiffData* currentI1Image(const QList<TiffData*>& images, int idx)
-{
-    return (idx >= 0 && idx < images.size()) ? images.at(idx) : nullptr;
-}
-}
-
-void Body::giveProcData()
-{
-    if (i1Images.isEmpty())
-        return;
-    imgProc.giveData(currentI1Image(i1Images, SelectI1Files->Selected->currentIndex()));
-}
-
-void Body::setImgShift(int dx, int dy)
-{
-    if (TiffData* img = currentI1Image(i1Images, SelectI1Files->Selected->currentIndex())) {
-        img->shiftX = dx;
-        img->shiftY = dy;
-    }
-}
-
-void Body::clearAllShifts()
-{
-    for (TiffData* img : std::as_const(i1Images))
-        img->shiftX = img->shiftY = 0;
-}
-
 // ---- Batch executor -----------------------------------------------------------------
 
 void Body::runStartupBatch()

@@ -93,6 +93,7 @@ void Body::clearI1Files()
     SelectI1Files->clearFiles();
     QMetaObject::invokeMethod(i1Loader, &LoadTiff::stop, Qt::QueuedConnection);
     imgProc.giveData(nullptr);
+    forgetProcImageIn(i1Images);
     deleteTiffDataList(i1Images);
     // The values belonged to the images just deleted.
     i1DarkAreaVals.clear();
@@ -105,6 +106,7 @@ void Body::clearI0Files()
     dispA->clearData();
     QMetaObject::invokeMethod(i0Loader, &LoadTiff::stop, Qt::QueuedConnection);
     SelectI0Files->clearFiles();
+    forgetProcImageIn(i0Images);
     deleteTiffDataList(i0Images);
     i0DarkAreaVals.clear();
     i0Serial++;
