@@ -5,6 +5,7 @@
 #include "BodyTestSupport.h"
 
 #include "Analyzer.h"
+#include "BatchKeywords.h"
 #include "Body.h"
 #include "ColorBar.h"
 #include "ImgDispA.h"
@@ -126,6 +127,23 @@ private slots:
         b.stats.ShowOverImage->setChecked(true);
         b.dispA->render(&shot);
         b.dispA->clearData();
+    }
+
+    // A map file chosen in the analyzer goes to the main window's reader; every load moves
+    // a waiting batch on once, and a file that gives no valid header keeps the name.
+    void mapFileThroughTheMainWindow()
+    {
+        QTemporaryDir tmp;
+        Body b;
+        b.analyzer->Map1Name->setText("before");
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        {
+            Lines l;
+            emit b.analyzer->map1Dialog.fileSelected(tmp.filePath("missing.emp"));
+        }
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toInt(), int(EX_CALIB_LOAD_MAP));
+        QCOMPARE(b.analyzer->Map1Name->text(), QStringLiteral("before"));
     }
 };
 
