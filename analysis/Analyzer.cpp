@@ -175,6 +175,7 @@ Analyzer::Analyzer(QWidget* parent)
     procTypeGroup->addButton(ProcTypeDiv);
     procTypeGroup->addButton(ProcTypeMask);
     ProcTypeSub->setChecked(true);
+    setupProcessMapsPage();
 }
 
 Analyzer::~Analyzer()
@@ -199,8 +200,37 @@ Analyzer::~Analyzer()
 
 Analyzed2DRes* Analyzer::selectedMap()
 {
-    // No display choice leads to a map until the analyses fill them.
-    return nullptr;
+    // Called at every paint and pointer move: reads the radios, changes nothing.
+    Analyzed2DRes* p = nullptr;
+    QAbstractButton* checked = imageGroup->checkedButton();
+    for (int r = 0; r < lcfRefs.size(); r++) {
+        if (checked && checked == lcfRefs.at(r)->Show) {
+            const int t = SelDMut->isChecked() ? 0 : SelRatio->isChecked() ? 1 : 0;
+            p = lcfRefMap(r, t);
+            break;
+        }
+    }
+    if (ShowZ->isChecked())
+        p = &zansaMap;
+    if (ShowDEdge->isChecked())
+        p = &dEdgeMap;
+    if (ShowDMuT->isChecked() && dMutMap.imageValid)
+        p = &dMutMap;
+    if (ShowRest->isChecked() && restMap.imageValid)
+        p = &restMap;
+    if (ShowRatio->isChecked() && ratiMap.imageValid)
+        p = &ratiMap;
+    if (SelZZImgProc1_SumUp->isChecked())
+        p = &sumUpMap;
+    if (SelZZImgProc2_ProcMaps->isChecked()) {
+        if (ShowProcessedMap->isChecked())
+            p = &processedMap;
+        else if (ShowMap2->isChecked())
+            p = &eShiftMap2;
+        else if (ShowMap1->isChecked())
+            p = &eShiftMap1;
+    }
+    return p;
 }
 
 Analyzed2DRes* Analyzer::lcfRefMap(int ref, int type)
@@ -229,10 +259,6 @@ int Analyzer::firstShownRefNo() const
     return 0;
 }
 
-double Analyzer::ratioScaleMin() const { return numberIn(RatioScaleMin); }
-double Analyzer::ratioScaleMax() const { return numberIn(RatioScaleMax); }
-double Analyzer::dMutScaleMin() const { return numberIn(DMutScaleMin); }
-double Analyzer::dMutScaleMax() const { return numberIn(DMutScaleMax); }
 
 AnalyzeSettings Analyzer::currentSettings() const
 {

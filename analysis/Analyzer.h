@@ -214,6 +214,21 @@ public slots:
     void calcCorrelation();
     void newCorTh();
 
+    // Colour scales of the result maps, captures and the process-maps page.
+    void colorScaleChanged();
+    void setFixedScale(bool f);
+    void setUseUpperLimit(bool f);
+    void setDMutScaleMin(double v);
+    void setDMutScaleMax(double v);
+    void setRatioScaleMin(double v);
+    void setRatioScaleMax(double v);
+    void setUpperLimitV(double v);
+    void map1FileSelected(QString fname);
+    void map2FileSelected(QString fname);
+    void captureAsMap1();
+    void captureAsMap2();
+    void processMaps();
+
 private:
     XafsView* xv_ = nullptr;   // the spectrum view, a window of its own; owned
     // Serial of the spectrum last handed in, and one entry per request still unanswered,
@@ -225,4 +240,7 @@ private:
     void applyLcfAnswer(const AnalyzeAnswer& a);
     void countAnswer();
     void showFrames(std::initializer_list<QWidget*> frames, bool f);
+    void setupProcessMapsPage();
+    void mapFileSelected(const QString& fname, Analyzed2DRes& map, QLineEdit* nameField);
+    void captureInto(Analyzed2DRes& map, QLineEdit* nameField);
 };

@@ -12,7 +12,9 @@
 // batch, command link).
 #include <QButtonGroup>
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
@@ -306,10 +308,13 @@ public slots:
     void analyzeASpectrumFinished();
     void recordResForAPoint();
     void generateResImages();
+    // BodyAutoSave.cpp: the maps of a finished scan into the auto-save folder tree.
     void saveResImages();
-    void autoSaveAsPng();
-    void autoSaveAsTiff();
-    void autoSaveAsText();
+    void autoSaveAsPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage* img);
+    void autoSaveAsTiff(QDir dir, QString subDir, QString baseName, QString addTag,
+                        Analyzed2DRes* a2dr, double min, double max);
+    void autoSaveAsText(QDir dir, QString subDir, QString baseName, QString addTag,
+                        Analyzed2DRes* a2dr);
     void setupResAnalysisImage();
     void doSumUp();
     void startCollectQInfo();

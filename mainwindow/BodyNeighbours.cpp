@@ -57,22 +57,6 @@ void Body::askAnalyzeCond(AnalyzeCond& ac)
     fillAnalyzeCond(&ac);
 }
 
-void Body::saveResImages()
-{
-}
-
-void Body::autoSaveAsPng()
-{
-}
-
-void Body::autoSaveAsTiff()
-{
-}
-
-void Body::autoSaveAsText()
-{
-}
-
 void Body::setupResAnalysisImage()
 {
     if (Analyzed2DRes* map = analyzer->selectedMap())

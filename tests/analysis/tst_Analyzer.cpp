@@ -134,6 +134,11 @@ private slots:
     void maps()
     {
         Analyzer a;
+        // The default choice is the edge-shift map, empty until a scan fills it.
+        QCOMPARE(a.selectedMap(), &a.dEdgeMap);
+        QVERIFY(!a.selectedMap()->hasData());
+        // Nothing at all: the residual-absorption choice before such a scan, four rows.
+        a.ShowDMuT->setChecked(true);
         QVERIFY(a.selectedMap() == nullptr);
         QVERIFY(a.lcfRefMap(-1, 0) == nullptr);
         QCOMPARE(a.firstShownRefNo(), 0);

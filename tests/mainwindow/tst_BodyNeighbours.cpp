@@ -230,10 +230,19 @@ private slots:
     void nothingWithoutASelectedMap()
     {
         Body body;
+        body.analyzer->ShowDMuT->setChecked(true);
         QVERIFY(!body.analyzer->selectedMap());
         body.setupResAnalysisImage();
         body.showStatistics();
         QVERIFY(!body.stats.map);
+
+        // The empty default map renders nothing and stays without a picture.
+        body.analyzer->ShowDEdge->setChecked(true);
+        Analyzed2DRes* m = body.analyzer->selectedMap();
+        QCOMPARE(m, &body.analyzer->dEdgeMap);
+        body.setupResAnalysisImage();
+        QVERIFY(!m->imageValid);
+        QVERIFY(!m->image);
     }
 
     void scanSlotsIdle()
