@@ -1,7 +1,7 @@
 // The detector tools of the main window on a stack of 100 images of 2048 x 2048 (16 bit):
 // the sum-up with two ranges over the whole image (A. Step 0 and 2), its map picture and
 // file included, and the dark check with the default settings (histogram of every pixel,
-// 1000 hot pixels tracked, five files written).
+// 1024 hot pixels tracked, five files written).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
