@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -93,7 +94,8 @@ public:
     // Scan state of the two-dimensional analysis; the maps belong to the analyzer.
     AnalyzeCond analyzeCond;
     QList<Analyzed2DRes*> lcfMaps;
-    QList<Analyzed2DRes*> elemMaps;
+    // Guarded: a rebuild of the element rows deletes their maps.
+    QList<QPointer<Analyzed2DRes>> elemMaps;
     Analyzed2DRes* raDMutMap = nullptr;
     Analyzed2DRes* raRestMap = nullptr;
     Analyzed2DRes* raRatioMap = nullptr;
