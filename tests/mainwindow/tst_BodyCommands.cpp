@@ -146,6 +146,17 @@ class TestBodyCommands : public QObject {
 
     QTemporaryDir work;
     QString oldCwd;
+    // One window for all rows of a table: every window costs seconds under the sanitizers,
+    // and each row sets up the state it reads.
+    std::unique_ptr<Body> rowsBody;
+    Body& rowBody()
+    {
+        if (!rowsBody) {
+            rowsBody = newOfflineBody();
+            settle(50);
+        }
+        return *rowsBody;
+    }
 
     // Runs one line; returns the completions reported within the wait (the slot's own and
     // those of loaders it started).
@@ -186,6 +197,7 @@ private slots:
     void init() { resetConfig(); }
     void cleanupTestCase()
     {
+        rowsBody.reset();
         QDir::setCurrent(oldCwd);
         resetConfig();
     }
@@ -453,7 +465,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        auto body = newOfflineBody();
+        Body* body = &rowBody();
         for (const QString& l : lines) {
             const EX_CMD_ID id = exCmdIdOf(CmdLine(l));
             QCOMPARE(run(*body, l), QList<int>({int(id)}));
@@ -518,9 +530,7 @@ private slots:
         for (QString& f : files)
             f.replace("<dir>", d);
 
-        auto body = newOfflineBody();
-        Body& b = *body;
-        settle(50);
+        Body& b = rowBody();
         QSignalSpy requests(&b, i1 ? &Body::loadI1Files : &Body::loadI0Files);
         const int serial = i1 ? b.i1Serial : b.i0Serial;
         QCOMPARE(runLoad(b, QString(line).replace("<dir>", d)), QList<int>({completion}));
@@ -577,7 +587,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        auto body = newOfflineBody();
+        Body* body = &rowBody();
         for (const QString& l : lines) {
             const EX_CMD_ID id = exCmdIdOf(CmdLine(l));
             QCOMPARE(run(*body, l), QList<int>({int(id)}));
