@@ -299,6 +299,9 @@ public slots:
     void recordResForAPoint();
     void generateResImages();
     void saveResImages();
+    // The element maps of the last scan for auto-save: each live entry of elemMaps with
+    // its folder stem "Elems<index>" (PNG in "-Png", TIFF and text in "-Tiff").
+    QList<QPair<Analyzed2DRes*, QString>> elemSaveList() const;
     void autoSaveAsPng();
     void autoSaveAsTiff();
     void autoSaveAsText();

@@ -313,3 +313,12 @@ void Body::generateResImages()
     dispA->overLayer = analyzer->selectedMap();
 }
 
+
+QList<QPair<Analyzed2DRes*, QString>> Body::elemSaveList() const
+{
+    QList<QPair<Analyzed2DRes*, QString>> list;
+    for (int i = 0; i < elemMaps.size(); i++)
+        if (Analyzed2DRes* m = elemMaps.at(i))
+            list << qMakePair(m, QStringLiteral("Elems%1").arg(i));
+    return list;
+}
