@@ -4,7 +4,7 @@
 #include <QMetaType>
 
 struct EMPHeader {
-    bool valid = false;     // true only when every header line was read
+    bool valid = false;     // the terminator and the width, height, edge energy and spacing lines were read
     int xOffset = 0;
     int yOffset = 0;
     int width = 0;

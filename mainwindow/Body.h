@@ -7,13 +7,15 @@
 // the small slots), BodyScan.cpp (box and scan settings), BodySpectrum.cpp (per-pixel
 // spectrum), BodyStacks.cpp (image stacks, dark image, side spectra), BodyNavigation.cpp
 // (navigation, positions, overlays), BodySave.cpp (saving and sending), BodyStats.cpp
-// (statistics and Fourier tool), BodyCommands.cpp (batch executor) and BodyNeighbours.cpp
-// (analyzer, calibration, alignment, start-up batch, command link).
+// (statistics and Fourier tool), BodyCalib.cpp (energy calibration and its map files),
+// BodyCommands.cpp (batch executor) and BodyNeighbours.cpp (analyzer, alignment, start-up
+// batch, command link).
 #include <QButtonGroup>
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -83,6 +85,8 @@ public:
     double calibMin = 0, calibMax = 0, calibSum = 0, calibSigma = 0;
     int calibCount = 0;
     XafsSpectrum stdSpectrum;
+    // Calibration: the scan points that got a shift, in scan order (BodyCalib.cpp).
+    QList<QPoint> calibPoints;
 
     int imgW = -1, imgH = -1;  // of the first I1 image; -1 while none is loaded
     int imgX0 = 0, imgY0 = 0;  // detector offset of the first I1 image
@@ -310,7 +314,7 @@ public slots:
     void startCollectQInfo();
     void darkCheck();
     void useErrPMaskToggled(bool f);
-    // calibration and alignment
+    // calibration and alignment (BodyCalib.cpp, apart from the alignment)
     void newStdFile();
     void execCalibration();
     void calibNextPoint();

@@ -101,59 +101,6 @@ void Body::setupImgProc()
     connect(&imgProc, &ImgProc::askClearAllShifts, this, &Body::clearAllShifts);
 }
 
-void Body::newStdFile()
-{
-}
-
-void Body::execCalibration()
-{
-}
-
-void Body::calibNextPoint()
-{
-}
-
-void Body::finishCalib()
-{
-}
-
-void Body::saveEMap(const QString& fname)
-{
-    saveEMap(fname, eShiftMap);
-}
-
-void Body::saveEMap(const QString&, const Analyzed2DRes&)
-{
-}
-
-void Body::loadEMap(const QString& fname)
-{
-    qDebug() << "loading emap" << fname;
-    EMPHeader empH;
-    loadMap(fname, eShiftMap, empH);
-}
-
-void Body::loadMap(QString, Analyzed2DRes&, EMPHeader&)
-{
-    // Every load, whatever its outcome, moves a waiting batch on.
-    emit finishBatchExec(EX_CALIB_LOAD_MAP);
-}
-
-EMPHeader Body::loadMapHeader(QTextStream&)
-{
-    return EMPHeader();
-}
-
-void Body::clearShiftMap()
-{
-    eShiftMap.clear();
-    mapX0 = mapY0 = 0;
-}
-
-void Body::normalizeEShift()
-{
-}
-
 // ---- Batch executor -----------------------------------------------------------------
 
 void Body::runStartupBatch()

@@ -145,6 +145,27 @@ private slots:
         QCOMPARE(c.xOffset(), 0);
         c.setEdgeEV(QStringLiteral("8979"));
         QCOMPARE(c.edgeEnergy(), 8979.0);
+        // Text that converts to nan or inf is no number either.
+        for (const char* t : {"nan", "inf", "-inf"}) {
+            c.setEdgeEV(QString::fromLatin1(t));
+            c.DEw->setText(QString::fromLatin1(t));
+            c.DEs->setText(QString::fromLatin1(t));
+            c.MinDEs->setText(QString::fromLatin1(t));
+            QCOMPARE(c.edgeEnergy(), 0.0);
+            QCOMPARE(c.dEw(), 0.0);
+            QCOMPARE(c.dEs(), 0.0);
+            QCOMPARE(c.minDEs(), 0.0);
+        }
+    }
+
+    // "[eV]" follows MinDEs only; the edge energy's row ends with its field.
+    void unitLabels()
+    {
+        CalibCtrl c;
+        int units = 0;
+        for (const QLabel* l : c.findChildren<QLabel*>())
+            units += l->text() == QStringLiteral("[eV]") ? 1 : 0;
+        QCOMPARE(units, 1);
     }
 
     void standardGoodThenBad()
