@@ -271,7 +271,13 @@ AnalyzeSettings Analyzer::currentSettings() const
 
 void Analyzer::takeScanSettings()
 {
-    scanSettings = currentSettings();
+    beginScan(currentSettings());
+}
+
+void Analyzer::beginScan(const AnalyzeSettings& st)
+{
+    scanSettings = st;
+    serial++;
 }
 
 XafsSpectrum Analyzer::limitToLcfRange(const XafsSpectrum& s, double lo, double hi)
@@ -331,8 +337,13 @@ void Analyzer::analyzeSpectrum(XafsSpectrum& s, SuggestElm se)
     const AnalyzeSettings st = contAccess ? scanSettings : currentSettings();
     if (!st.sel2DA)
         return;
-    pending = st.modeCount();
-    serial++;
+    if (!contAccess) {
+        serial++;
+        pending = st.modeCount();
+    } else if (!inFlight.contains(serial)) {
+        // Points of a scan may be in flight together; pending counts for the oldest.
+        pending = st.modeCount();
+    }
     if (st.lcf) {
         inFlight << serial;
         emit analyzeSpectrum0(limitToLcfRange(s, st.lcfLo, st.lcfHi), st.refs, st.mlcf,
@@ -385,6 +396,9 @@ void Analyzer::initAnalyzeSpectrum()
 
 void Analyzer::setContAccess(bool f)
 {
+    // The answers still due to a stopped scan count for nothing.
+    if (contAccess && !f)
+        serial++;
     contAccess = f;
     QMetaObject::invokeMethod(analyzeProc, "setContAccess", Qt::QueuedConnection,
                               Q_ARG(bool, f));
@@ -439,10 +453,9 @@ void Analyzer::addNewRef()
     lcfRefs << row;
     const int n = int(lcfRefs.size());
     row->XFS->Select->setText(tr("Select Ref%1").arg(n));
-    if (n < 3) {
-        row->XFS->setUse(true);
-        row->use = true;
-    }
+    // The first two rows are used, later ones not.
+    row->XFS->setUse(n < 3);
+    row->use = n < 3;
     auto* grid = qobject_cast<QGridLayout*>(TwoDA_2_LCF_RefBase->layout());
     grid->addWidget(row, n - 1, 0);
     resize(width(), height() + 22);
@@ -481,8 +494,12 @@ bool Analyzer::frontIsCurrent() const
 void Analyzer::countAnswer()
 {
     pending--;
-    if (pending <= 0)
+    if (pending <= 0) {
+        // The next scan point in flight, if any, is the oldest now.
+        if (contAccess && inFlight.contains(serial))
+            pending = scanSettings.modeCount();
         emit finished();
+    }
 }
 
 void Analyzer::analyze2DFinished(AnalyzeAnswer a)

@@ -126,8 +126,10 @@ public:
 
     // The settings as the form and the rows hold them now.
     AnalyzeSettings currentSettings() const;
-    // Fixes the settings for the scan that starts.
+    // Fixes the settings for the scan that starts; answers of anything sent before no
+    // longer count.
     void takeScanSettings();
+    void beginScan(const AnalyzeSettings& st);
     // The points of s in lo..hi, both ends in, as "limited-S".
     static XafsSpectrum limitToLcfRange(const XafsSpectrum& s, double lo, double hi);
     XafsSpectrum limitToLcfRange(const XafsSpectrum& s) const;

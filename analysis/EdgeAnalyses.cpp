@@ -16,8 +16,9 @@ AnalyzeAnswer midPointEdgeShift(const XafsSpectrum& s, const SuggestElm& sElm,
 {
     AnalyzeAnswer a;
     a.kind = DEdge;
-    // The normalisation already found the crossing at its own fraction.
-    const double m = (midRatio == s.midxFraction) ? s.midx : s.findMidx(midRatio);
+    // The normalisation already looked for the crossing at its own fraction.
+    const double m = (midRatio == s.midxFraction) ? (s.hasEdge ? s.midx : std::nan(""))
+                                                   : s.findMidx(midRatio);
     const double d = m - s.eCorr - sElm.E0;
     if (s.points.isEmpty() || !std::isfinite(d)) {
         a.status = AnswerNoEdge;

@@ -11,7 +11,7 @@ AnalyzeAnswer edgeShift(const XafsSpectrum& s, const SuggestElm& sElm, bool isMi
                         double midRatio, const XafsSpectrum& ref, double cwRangeEV,
                         double cwInitDEeV, double cwMinDEeV, bool useDBLNorm);
 // Mid-point edge position less the energy correction and E0; AnswerNoEdge without a
-// crossing.
+// crossing (no edge found, or none at midRatio).
 AnalyzeAnswer midPointEdgeShift(const XafsSpectrum& s, const SuggestElm& sElm,
                                 double midRatio);
 AnalyzeAnswer comparisonEdgeShift(const XafsSpectrum& s, const XafsSpectrum& ref,

@@ -180,6 +180,12 @@ public:
     // the rows passed; false when the walk is over.
     bool advanceScan();
     void finishScan();
+    // Requests for the next points leave before the current one is answered; the answers
+    // are stamped in walk order. sendCond is the next point to send.
+    int scanWindow = 4;
+    AnalyzeCond sendCond;
+    bool sendingDone = true;
+    void sendNextPoint();
     // "a2d Rati" from "a2d Rest" and "a2d DMut", prepared afresh with cond.
     static void computeRatioMap(const Analyzed2DRes& rest, const Analyzed2DRes& dMut,
                                 Analyzed2DRes& ratio, const AnalyzeCond& cond);

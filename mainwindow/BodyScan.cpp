@@ -111,7 +111,7 @@ Body::ScanStart Body::startScan(const QString& additionalTag)
     if (!additionalTag.isEmpty())
         analyzer->twoDASaveConds.setAdditionalTag(additionalTag);
     analyzer->initAnalyzeSpectrum();
-    analyzer->scanSettings = st;
+    analyzer->beginScan(st);
 
     int no = 0;
     auto prepare = [&](Analyzed2DRes* map) {
@@ -154,10 +154,14 @@ Body::ScanStart Body::startScan(const QString& additionalTag)
     if (st.fv)
         analyzer->fvData.clear();
 
-    if (insideImage(analyzeCond) || advanceScan())
-        analyzePoint(analyzeCond);
-    else
+    if (!(insideImage(analyzeCond) || advanceScan())) {
         finishScan();
+        return ScanStart::Started;
+    }
+    sendCond = analyzeCond;
+    sendingDone = false;
+    for (int i = 0; i < std::max(1, scanWindow) && !sendingDone; i++)
+        sendNextPoint();
     return ScanStart::Started;
 }
 
@@ -187,10 +191,23 @@ void Body::analyzeASpectrumFinished()
     if (destroying || !analysing2D)
         return;
     recordResForAPoint();
-    if (advanceScan())
-        analyzePoint(analyzeCond);
-    else
+    if (!advanceScan()) {
         finishScan();
+        return;
+    }
+    if (!sendingDone)
+        sendNextPoint();
+}
+
+void Body::sendNextPoint()
+{
+    analyzePoint(sendCond);
+    sendingDone = true;
+    while (sendCond.next())
+        if (insideImage(sendCond)) {
+            sendingDone = false;
+            break;
+        }
 }
 
 bool Body::advanceScan()

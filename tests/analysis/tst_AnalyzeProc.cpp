@@ -155,7 +155,6 @@ private slots:
     void flagsReachLaterRequests()
     {
         std::atomic<int> seen{-1};
-        std::atomic<int> cont{-1};
         AnalyzeFunctions f = AnalyzeFunctions::defaults();
         f.lcf = [&](const XafsSpectrum&, const QList<LcfRefInput>&, double, double,
                     const SuggestElm&, bool dbl) {
@@ -170,7 +169,6 @@ private slots:
         QCOMPARE(seen.load(), 0);
         // During a scan the rows are left alone.
         QVERIFY(!rig.client.answers.first().showInRows);
-        Q_UNUSED(cont);
     }
 
     void busyWorkerAnswersInOrder()
@@ -353,9 +351,18 @@ private slots:
         const AnalyzeAnswer low = midPointEdgeShift(s, se, 0.3);
         QCOMPARE(low.dEdge, s.findMidx(0.3) - 1.5 - 8980);
         QVERIFY(low.dEdge < half.dEdge);
-        // An empty spectrum has no edge.
+        // A spectrum without an edge is a failed point, at any fraction.
         const XafsSpectrum empty(Spectrum(), "e", 1, 1, 0, SuggestElm());
         QCOMPARE(midPointEdgeShift(empty, se, 0.3).status, int(AnswerNoEdge));
+        Spectrum flat;
+        for (double e = 8900; e <= 9100; e += 1)
+            flat.add(e, 0.5);
+        const XafsSpectrum noEdge(flat, "flat", 1, 1, 0, SuggestElm());
+        QVERIFY(!noEdge.hasEdge);
+        const AnalyzeAnswer none = midPointEdgeShift(noEdge, se, noEdge.midxFraction);
+        QCOMPARE(none.status, int(AnswerNoEdge));
+        QCOMPARE(none.dEdge, 0.0);
+        QCOMPARE(midPointEdgeShift(noEdge, se, 0.3).status, int(AnswerNoEdge));
     }
 
     void midPointThroughTheWorker()
