@@ -1,5 +1,7 @@
 #include "Analyzer.h"
 
+#include "EdgeAnalyses.h"
+
 #include <QButtonGroup>
 #include <QDebug>
 #include <QPen>
@@ -236,9 +238,7 @@ AnalyzeSettings Analyzer::currentSettings() const
     if (st.lcf) {
         for (int r = 0; r < lcfRefs.size(); r++) {
             const LCFReference* row = lcfRefs.at(r);
-            LcfRefInput in;
-            in.use = row->XFS->Use->isChecked() && row->XFS->fileSet;
-            in.spectrum = *static_cast<const XafsSpectrum*>(row);
+            const LcfRefInput in = row->refInput();
             if (in.use)
                 st.usedRows << r;
             st.refs << in;
@@ -311,7 +311,7 @@ void Analyzer::genDEdgeStepRef()
         for (double e = at - w / 2; e < end && n <= kMaxPoints; e += dE, n++)
             step.add(e, e < at ? 0.0 : 1.0);
     }
-    dEdgeRef = XafsSpectrum(step, QStringLiteral("DEdge Step"), 1, 1, 0, SuggestElm());
+    dEdgeStepRef = XafsSpectrum(step, QStringLiteral("DEdge Step"), 1, 1, 0, SuggestElm());
 }
 
 double Analyzer::pointCorrelation(const ElemsAnswer& answer) const
@@ -351,7 +351,8 @@ void Analyzer::analyzeSpectrum(XafsSpectrum& s, SuggestElm se)
     }
     if (st.dEdge) {
         inFlight << serial;
-        emit analyzeSpectrumDEdge0(s, sElm, isMidPoint, midRatio, dEdgeRef, cwRangeEV * 0.5,
+        emit analyzeSpectrumDEdge0(s, sElm, isMidPoint, midRatio,
+                                   cwUseStep ? dEdgeStepRef : dEdgeRef, cwRangeEV * 0.5,
                                    cwInitDEeV, cwMinDEeV);
     }
     if (st.elems) {
@@ -392,13 +393,42 @@ void Analyzer::initAnalyzeSpectrum()
     cwMinDEeV = numberIn(DEdgeCWMinDEeV);
     raFactor = numberIn(RAFactor);
     atEV = numberIn(RAAtEV);
+    cwUseStep = DEdgeCWStep->isChecked();
+    dEdgeAnswers = 0;
+    dEdgeFailures.clear();
+}
+
+void Analyzer::reportDEdgeFailures()
+{
+    int failed = 0;
+    QStringList parts;
+    for (auto it = dEdgeFailures.cbegin(); it != dEdgeFailures.cend(); ++it) {
+        failed += it.value();
+        parts << QStringLiteral("%1 %2").arg(it.value()).arg(answerStatusName(it.key()));
+    }
+    if (failed > 0)
+        qDebug().noquote() << QStringLiteral("dEdge: %1 of %2 points without result: %3")
+                                  .arg(failed)
+                                  .arg(dEdgeAnswers)
+                                  .arg(parts.join(QStringLiteral(", ")));
+    dEdgeAnswers = 0;
+    dEdgeFailures.clear();
 }
 
 void Analyzer::setContAccess(bool f)
 {
-    // The answers still due to a stopped scan count for nothing.
-    if (contAccess && !f)
+    if (f) {
+        scanLcfAnswers = 0;
+        scanLcfFailures.clear();
+    } else if (contAccess && scanLcfAnswers > 0) {
+        qDebug().noquote() << lcfScanSummary();
+    }
+    // The end of a scan, or its stop; the answers still due to a stopped scan count for
+    // nothing.
+    if (contAccess && !f) {
+        reportDEdgeFailures();
         serial++;
+    }
     contAccess = f;
     QMetaObject::invokeMethod(analyzeProc, "setContAccess", Qt::QueuedConnection,
                               Q_ARG(bool, f));
@@ -514,22 +544,19 @@ void Analyzer::analyze2DFinished(AnalyzeAnswer a)
         z = a.z;
         if (a.hasFit)
             fittedSpectrum = a.fitted;
-        if (a.showInRows && a.isResult()) {
-            int j = 0;
-            for (LCFReference* row : std::as_const(lcfRefs)) {
-                if (j >= lcfFractions.size())
-                    break;
-                if (!(row->XFS->Use->isChecked() && row->XFS->fileSet))
-                    continue;
-                row->setFraction(lcfFractions.at(j));
-                row->setMut(lcfDMut.value(j));
-                j++;
-            }
-        }
+        applyLcfAnswer(a);
         break;
     case DEdge:
         dEdgeStatus = a.status;
         dEdge = a.dEdge;
+        if (contAccess) {
+            dEdgeAnswers++;
+            if (!a.isResult())
+                dEdgeFailures[a.status]++;
+        } else if (!a.isResult()) {
+            // No value at the cursor rather than the last one or a made-up one.
+            DispDEdge->clear();
+        }
         break;
     case Ra:
         raStatus = a.status;

@@ -3,7 +3,9 @@
 // reference rows and element rows, the result maps, the analysis worker on its thread and
 // the spectrum view "Analyzing Spectrum" that shows the analysed spectrum.
 #include <QFrame>
+#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 
@@ -66,7 +68,8 @@ public:
     QList<ElemCtrl*> elems;         // owned; the view reads this list at every repaint
     XafsSpectrum currentSpectrum;   // last spectrum handed to analyzeAndShowSpectrum
     XafsSpectrum fittedSpectrum;    // curve of the last LCF answer; the view holds its address
-    XafsSpectrum dEdgeRef;          // comparison spectrum of the edge shift
+    XafsSpectrum dEdgeRef;          // comparison spectrum of the edge shift, from its file
+    XafsSpectrum dEdgeStepRef;      // the generated step "DEdge Step", kept apart from the file
     bool contAccess = false;        // a scan is running
     int pending = 0;                // answers still expected for the current spectrum
     int lcfMapTypeCount = 2;        // maps per reference row: 0 dMut, 1 Ratio
@@ -91,6 +94,13 @@ public:
     double midRatio = 0.5, cwRangeEV = 20, cwInitDEeV = 1, cwMinDEeV = 0.1;
     double raFactor = 1, atEV = 8200;
     double fvEStep = 0.01, fvElimReg = 1;
+    bool cwUseStep = false;         // compare with the step rather than the file
+
+    // Edge shifts of the running scan, and those without a result by status; one debug
+    // line at the scan's end.
+    int dEdgeAnswers = 0;
+    QMap<int, int> dEdgeFailures;
+    void reportDEdgeFailures();
 
     // Results of the current spectrum, with the status of each kind's answer.
     QList<double> lcfFractions, lcfDMut;
@@ -106,6 +116,13 @@ public:
 
     // The settings the running scan was started with (takeScanSettings).
     AnalyzeSettings scanSettings;
+
+    // LCF answers without a fit: the status last reported at the cursor, and the running
+    // scan's answers and failures by status (AnalyzerLcf.cpp).
+    int cursorLcfStatus = AnswerResult, cursorLcfStatusRow = -1;
+    int scanLcfAnswers = 0;
+    QMap<int, int> scanLcfFailures;
+    QString lcfScanSummary() const;
 
     // The map the display buttons choose; null while nothing is chosen. Not owned by the
     // caller.
@@ -240,6 +257,7 @@ private:
     QList<quint64> inFlight;
     bool takeAnswer();
     bool frontIsCurrent() const;
+    void applyLcfAnswer(const AnalyzeAnswer& a);
     void countAnswer();
     void showFrames(std::initializer_list<QWidget*> frames, bool f);
     void setupElemPage();

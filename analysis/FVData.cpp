@@ -1,27 +1,22 @@
 #include "FVData.h"
 
-#include <cfloat>
-
-void FVData::clear()
-{
-    dM.clear();
-    dE12.clear();
-    dMMin = dE12Min = DBL_MAX;
-    dMMax = dE12Max = -DBL_MAX;
-    dMSum = dMSumSq = dE12Sum = dE12SumSq = 0;
-}
-
 namespace {
-void addTo(QList<double>& series, double& mn, double& mx, double& sum, double& sumSq, double v)
+void addTo(QList<double>& list, double& min, double& max, double& sum, double& sumSq, double v)
 {
-    series.append(v);
-    if (mn > v)
-        mn = v;
-    if (v > mx)
-        mx = v;
+    list.append(v);
+    // Two independent tests: the first value sets both extremes.
+    if (min > v)
+        min = v;
+    if (v > max)
+        max = v;
     sum += v;
     sumSq += v * v;
 }
+}
+
+void FVData::clear()
+{
+    *this = FVData();
 }
 
 void FVData::add(const FeatureValue& fv)

@@ -1,13 +1,16 @@
 #pragma once
-// The feature-value window "Show FV": the series of the last scan as a point map and a
-// density map.
+// The window "Show FV": the feature-value series of the last scan as a scatter of one
+// pixel per point (dM across, dE12 upwards) over a density map that spreads every point
+// with a Gaussian-shaped kernel. Each update also writes both maps as PNG files into the
+// working folder.
 #include <QFrame>
 #include <QImage>
 
+#include "ChCoord.h"
 #include "FVData.h"
 #include "ui_FVView.h"
 
-#include <QPainter>
+class QPainter;
 
 class FVView : public QFrame, public Ui_FVView
 {
@@ -15,11 +18,18 @@ class FVView : public QFrame, public Ui_FVView
 public:
     explicit FVView(QWidget* parent = nullptr);
 
-    FVData* fvData = nullptr;  // not owned
+    FVData* fvData = nullptr;   // not owned; null counts as an empty series
     int vMapSize = 512;
     int vhMapSize = 512;
     QImage vMap;
     QImage vhMap;
+    ChCoord vCoord;
+    ChCoord vhCoord;
+
+    // The current texts of the parameter row; 0 when a text is not a number.
+    int kernelHalfWidth() const;
+    double kernelBorderValue() const;
+    double colorRange() const;
 
 private slots:
     void draw(QPainter* p);
@@ -28,4 +38,8 @@ public slots:
     void updateMap();
     void updateVMap();
     void updateVHMap();
+
+private:
+    // Sets c up for an N x N map of the series; false when an axis has no usable span.
+    bool setUpCoord(ChCoord& c, int N) const;
 };

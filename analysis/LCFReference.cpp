@@ -88,3 +88,23 @@ void LCFReference::setMut(double v)
 {
     T->setText(QString::number(v, 'g', 6));
 }
+
+void LCFReference::clearFit()
+{
+    fraction = 0;
+    R->clear();
+    T->clear();
+}
+
+bool LCFReference::inUse() const
+{
+    return XFS->Use->isChecked() && XFS->fileSet;
+}
+
+LcfRefInput LCFReference::refInput() const
+{
+    LcfRefInput in;
+    in.use = inUse();
+    in.spectrum = *this;
+    return in;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Analyzed2DRes.h"
+#include "LcfRefInput.h"
 #include "XafsSpectrum.h"
 #include "ui_LCFReference.h"
 
@@ -23,6 +24,13 @@ public:
 
     void setFraction(double f);
     void setMut(double v);
+    // Empties R and T and sets the fraction to 0: the current spectrum has no fit.
+    void clearFit();
+    // In the fits once a file was chosen (even an unreadable one) and the Use box is
+    // checked.
+    bool inUse() const;
+    // What a fit request carries of this row: inUse() and a copy of the spectrum.
+    LcfRefInput refInput() const;
 
 signals:
     void newFileSelected();

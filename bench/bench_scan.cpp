@@ -1,5 +1,6 @@
 // The two-dimensional scan of a 256 x 256 x 100 stack whose edge moves across x, box 1 x 1
-// (65,536 points), mid-point edge shift: (a) the pure per-point functions on one thread,
+// (65,536 points), edge shift by mid-point or against the default step: (a) the pure
+// per-point functions on one thread,
 // (b) the whole scan through the main window, the analyzer and its worker, from the start
 // to the completion report. The two alternate on the same data; medians of the rounds.
 // LUMORA_BENCH_SCAN_SIDE, _ROUNDS and _WINDOW change the side, the rounds and the points
@@ -61,7 +62,9 @@ double pureLoop(Body& body, double* sink)
 {
     const PixelSpectrum ps = body.spectrumInput();
     const SuggestElm se = body.currentSuggestElm();
-    const double midRatio = body.analyzer->midRatio;
+    const Analyzer& an = *body.analyzer;
+    const double midRatio = an.midRatio;
+    const bool midPoint = an.DEdgeMidPoint->isChecked();
     AnalyzeCond ac;
     body.fillAnalyzeCond(&ac);
     QElapsedTimer t;
@@ -71,7 +74,10 @@ double pureLoop(Body& body, double* sink)
         const XafsSpectrum s = ps.xafsSpectrum(ac.ix, ac.iy, 0, 0,
                                                QStringLiteral("Body-AaP-%1-%2").arg(ac.ix).arg(ac.iy),
                                                se, false);
-        const AnalyzeAnswer a = midPointEdgeShift(s, se, midRatio);
+        const AnalyzeAnswer a =
+            midPoint ? midPointEdgeShift(s, se, midRatio)
+                     : comparisonEdgeShift(s, an.dEdgeStepRef, an.cwRangeEV * 0.5, an.cwInitDEeV,
+                                           an.cwMinDEeV, an.useDBLNorm);
         acc += a.dEdge;
     } while (ac.next());
     *sink += acc;
@@ -89,9 +95,11 @@ double wholeScan(Body& body)
     return t.nsecsElapsed() * 1e-9;
 }
 
-void BM_ScanMidPointEdgeShift(benchmark::State& state)
+// range(1): 0 mid-point, 1 against the default step.
+void BM_ScanEdgeShift(benchmark::State& state)
 {
     const int side = int(state.range(0));
+    const bool againstStep = state.range(1) == 1;
     const int rounds = envInt("LUMORA_BENCH_SCAN_ROUNDS", 5);
     for (const char* k : {"USE_TCP", "USE_SERVER", "USE_STARS"})
         globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
@@ -106,6 +114,13 @@ void BM_ScanMidPointEdgeShift(benchmark::State& state)
     body.dispA->resetImageViewWindow();
     body.dispA->setSelectedArea(0, 0, side, side);
     body.analyzer->Sel2DADEdgeA->setChecked(true);
+    if (againstStep) {
+        body.analyzer->DEdgeCompWith->setChecked(true);
+        body.analyzer->DEdgeCWStep->setChecked(true);
+        // What a scan's start does, so that the pure loop compares with the same step.
+        body.analyzer->initAnalyzeSpectrum();
+        body.analyzer->genDEdgeStepRef();
+    }
     body.scanWindow = envInt("LUMORA_BENCH_SCAN_WINDOW", body.scanWindow);
     const double points = double(side) * side;
 
@@ -119,6 +134,7 @@ void BM_ScanMidPointEdgeShift(benchmark::State& state)
     }
     benchmark::DoNotOptimize(sink);
     const double a = median(ta), b = median(tb);
+    state.SetLabel(againstStep ? "against the step" : "mid-point");
     state.counters["points"] = points;
     state.counters["a_points_per_s"] = points / a;
     state.counters["b_points_per_s"] = points / b;
@@ -134,8 +150,9 @@ int main(int argc, char** argv)
     initGlobals();
     QApplication app(argc, argv);
     const int side = envInt("LUMORA_BENCH_SCAN_SIDE", 256);
-    benchmark::RegisterBenchmark("BM_ScanMidPointEdgeShift", BM_ScanMidPointEdgeShift)
-        ->Arg(side)
+    benchmark::RegisterBenchmark("BM_ScanEdgeShift", BM_ScanEdgeShift)
+        ->Args({side, 0})
+        ->Args({side, 1})
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);

@@ -1,16 +1,34 @@
 #include "TcpServer.h"
 
 #include <QDebug>
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include "CfgFile.h"
+#include "StartUp.h"
+
+namespace {
+// "TcpServer_PORT" as a decimal integer; 0 lets the system choose when the text is not a
+// port number (a cast would wrap 70000 to 4464).
+int portOf(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (ok && n >= 0 && n <= 65535)
+        return n;
+    qDebug().noquote() << QStringLiteral("TcpServer : port \"%1\" is not a number from 0 to "
+                                         "65535; the system chooses one")
+                              .arg(text);
+    return 0;
+}
+}
 
 TcpServer::TcpServer(QObject* parent) : QObject(parent)
 {
-    useServer = globalCfg.value(QStringLiteral("USE_SERVER"), QStringLiteral("1")).toInt() == 1;
-    port = globalCfg.value(QStringLiteral("TcpServer_PORT"), QStringLiteral("6078")).toInt();
+    useServer = readsAsOne(globalCfg.value(QStringLiteral("USE_SERVER"), QStringLiteral("1")));
+    port = portOf(globalCfg.value(QStringLiteral("TcpServer_PORT"), QStringLiteral("6078")));
     connect(&server, &QTcpServer::newConnection, this, &TcpServer::newConnection);
-    // No port is opened yet: command peers are not accepted in this version.
+    startListening();
 }
 
 TcpServer::~TcpServer()
@@ -23,6 +41,32 @@ TcpServer::~TcpServer()
     sockets.clear();
 }
 
+// The port has no login: it stays closed unless switched on, and by default only this
+// machine reaches it.
+void TcpServer::startListening()
+{
+    if (!useServer) {
+        qDebug() << "TcpServer : USE_SERVER is not 1; not listening";
+        return;
+    }
+    const QString ip = globalCfg.value(QStringLiteral("TcpServer_IP"), QStringLiteral("127.0.0.1"));
+    QHostAddress address;
+    if (!address.setAddress(ip)) {
+        qDebug().noquote() << QStringLiteral("TcpServer : cannot listen on \"%1\" port %2: not an "
+                                             "address")
+                                  .arg(ip, QString::number(port));
+        return;
+    }
+    if (!server.listen(address, quint16(port))) {
+        qDebug().noquote() << QStringLiteral("TcpServer : cannot listen on %1 port %2: %3")
+                                  .arg(ip, QString::number(port), server.errorString());
+        return;
+    }
+    qDebug().noquote() << QStringLiteral("TcpServer : listening on %1 port %2")
+                              .arg(server.serverAddress().toString(),
+                                   QString::number(server.serverPort()));
+}
+
 int TcpServer::indexOf(QTcpSocket* s) const
 {
     for (int i = 0; i < sockets.size(); i++)
@@ -33,15 +77,27 @@ int TcpServer::indexOf(QTcpSocket* s) const
 
 void TcpServer::newConnection()
 {
-    QTcpSocket* sc = server.nextPendingConnection();
-    if (!sc)
-        return;
-    auto* rec = new TcpSocket;
-    rec->socket = sc;
-    connect(sc, &QTcpSocket::readyRead, this, &TcpServer::readyRead0);
-    connect(sc, &QTcpSocket::disconnected, this, &TcpServer::disconnected);
-    emit connectedASocket(sc);
-    sockets.append(rec);
+    // One signal may stand for several connections.
+    while (server.hasPendingConnections()) {
+        QTcpSocket* sc = server.nextPendingConnection();
+        if (!sc)
+            return;
+        if (sockets.size() >= kMaxConnections) {
+            qDebug().noquote() << QStringLiteral("TcpServer : %1 peers connected; closing the "
+                                                 "connection from %2")
+                                      .arg(QString::number(sockets.size()),
+                                           sc->peerAddress().toString());
+            sc->abort();
+            sc->deleteLater();
+            continue;
+        }
+        auto* rec = new TcpSocket;
+        rec->socket = sc;
+        connect(sc, &QTcpSocket::readyRead, this, &TcpServer::readyRead0);
+        connect(sc, &QTcpSocket::disconnected, this, &TcpServer::disconnected);
+        emit connectedASocket(sc);
+        sockets.append(rec);
+    }
 }
 
 void TcpServer::readyRead0()
@@ -51,19 +107,69 @@ void TcpServer::readyRead0()
         readyRead(sockets.at(i));
 }
 
+void TcpServer::takeLines(TcpSocket* qs, const std::function<void(const QByteArray&)>& onLine)
+{
+    // Read in bounded pieces, so that a flood never sits in memory as one block.
+    while (qs->socket->bytesAvailable() > 0) {
+        const QByteArray chunk = qs->socket->read(kMaxLineBytes);
+        if (chunk.isEmpty())
+            return;
+        qsizetype from = 0;
+        while (from < chunk.size()) {
+            const qsizetype lf = chunk.indexOf('\n', from);
+            if (qs->discarding) {
+                if (lf < 0)
+                    break;
+                qs->discarding = false;
+                from = lf + 1;
+                continue;
+            }
+            if (lf < 0) {
+                qs->buffer.append(chunk.constData() + from, chunk.size() - from);
+                if (qs->buffer.size() > kMaxLineBytes) {
+                    qDebug() << "TcpServer : a line longer than" << kMaxLineBytes
+                             << "bytes dropped, from" << qs->name;
+                    qs->buffer.clear();
+                    qs->discarding = true;
+                }
+                break;
+            }
+            const qsizetype n = lf - from;
+            if (qs->buffer.size() + n > kMaxLineBytes) {
+                qDebug() << "TcpServer : a line longer than" << kMaxLineBytes
+                         << "bytes dropped, from" << qs->name;
+            } else {
+                QByteArray line = qs->buffer;
+                line.append(chunk.constData() + from, n);
+                onLine(line);
+            }
+            qs->buffer.clear();
+            from = lf + 1;
+        }
+    }
+}
+
 void TcpServer::readyRead(TcpSocket* qs)
 {
-    while (!qs->socket->atEnd())
-        qDebug() << "TcpServer ::" << qs->socket->readLine();
+    takeLines(qs, [](const QByteArray& line) { qDebug() << "TcpServer ::" << line; });
 }
 
 void TcpServer::disconnected()
 {
     auto* sc = qobject_cast<QTcpSocket*>(sender());
-    const int i = indexOf(sc);
+    int i = indexOf(sc);
+    if (i < 0)
+        return;
+    // Complete lines that arrived with the close still run; a piece without its line
+    // feed does not.
+    readyRead(sockets.at(i));
+    i = indexOf(sc);
     if (i < 0)
         return;
     TcpSocket* rec = sockets.takeAt(i);
+    if (!rec->buffer.isEmpty())
+        qDebug() << "TcpServer :" << rec->buffer.size()
+                 << "bytes without a line feed dropped, from" << rec->name;
     qDebug() << "tcpServer : disconnecting" << rec->name;
     emit disconnectedASocket(sc);
     sc->deleteLater();
@@ -73,7 +179,12 @@ void TcpServer::disconnected()
 void TcpServer::sendAll(QString msg)
 {
     const QByteArray bytes = msg.toLatin1();
-    for (TcpSocket* s : sockets)
-        if (s->socket && s->socket->state() == QAbstractSocket::ConnectedState)
+    for (TcpSocket* s : sockets) {
+        if (s->socket && s->socket->state() == QAbstractSocket::ConnectedState) {
             s->socket->write(bytes);
+            // Out at once: a peer that ends its sending right after its line is closed
+            // by the socket before the next turn of the event loop would write it.
+            s->socket->flush();
+        }
+    }
 }

@@ -1196,7 +1196,7 @@
     <name>FVView</name>
     <message>
         <source>Show FV</source>
-        <translation>特徴量表示</translation>
+        <translation>特徴量の表示</translation>
     </message>
     <message>
         <source>Kernel:</source>

@@ -110,6 +110,7 @@ void XafsSpectrum::normalize(int preLin, int postLin)
     const double* S = smoothed.constData();
     const QPointF* p = points.constData();
     const double sh = useShift ? shift : 0.0;
+    normShift = sh;
 
     int s = 0, t = n - 1;
     if (sElm.valid) {

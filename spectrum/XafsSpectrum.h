@@ -57,6 +57,9 @@ public:
     double midx;
     double dMut;
     double midxFraction;
+    // The shift in force when the derived curves were last computed: their energies are
+    // the points' less this value.
+    double normShift = 0;
 
     // findShift's pass limit, so a tiny minStep cannot run for ever.
     static const int kMaxShiftPasses = 20;

@@ -2,6 +2,7 @@
 
 #include "AnalyzeProc.h"
 #include "EdgeAnalyses.h"
+#include "FeatureValueAnalysis.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -190,8 +191,9 @@ private slots:
         gate.release();
         QTRY_COMPARE(rig.client.events.size(), 3);
         QCOMPARE(rig.client.events, QStringList({"fv", "finished 2", "elems"}));
-        // Stand-ins: no result for RA, one 0 per row for the elements.
-        QCOMPARE(rig.client.answers.first().status, int(AnswerNotBuilt));
+        // RA answers its arithmetic; the elements' stand-in one 0 per row.
+        QCOMPARE(rig.client.answers.first().status, int(AnswerResult));
+        QCOMPARE(rig.client.answers.first().raRest, residualAbsorption(s, 1, 8950).raRest);
         QCOMPARE(rig.client.elemAnswers.first().elemNROI, QList<double>({0.0, 0.0}));
         QCOMPARE(rig.client.elemAnswers.first().elemDMutRaw.size(), 2);
     }
@@ -318,22 +320,46 @@ private slots:
                  QStringList({"newZ", "finished 0", "newDEdge", "finished 1", "elems", "fv"}));
     }
 
-    void standInsAnswerNoResult()
+    void answersCarryThePureFunctions()
     {
         Rig rig;
         const XafsSpectrum s = edgeSpectrum(8990);
+        XafsSpectrum ref = edgeSpectrum(8985);
+        SuggestElm se;
+        se.E0 = 8980;
         emit rig.client.analyzeSpectrum0(s, {}, false, 0, 30000, SuggestElm());
-        emit rig.client.analyzeSpectrumDEdge0(s, SuggestElm(), false, 0.5, s, 10, 1, 0.1);
+        emit rig.client.analyzeSpectrumDEdge0(s, se, false, 0.5, ref, 10, 1, 0.1);
         emit rig.client.analyzeSpectrumRA(s, 1, 8950);
-        emit rig.client.analyzeSpectrumFV(s, SuggestElm(), 0.01, 1, false);
-        QTRY_COMPARE(rig.client.events.size(), 4);
-        QCOMPARE(rig.client.events, QStringList({"finished 0", "finished 1", "finished 2", "fv"}));
-        for (const AnalyzeAnswer& a : std::as_const(rig.client.answers)) {
-            QCOMPARE(a.status, int(AnswerNotBuilt));
-            QVERIFY(a.lcfFractions.isEmpty() && !a.hasFit);
-            QCOMPARE(a.z + a.dEdge + a.raDMut + a.raRest, 0.0);
-        }
-        QCOMPARE(rig.client.fvs.first().x + rig.client.fvs.first().y + rig.client.fvs.first().z, 0.0);
+        emit rig.client.analyzeSpectrumFV(s, se, 0.01, 1, false);
+        QTRY_COMPARE(rig.client.events.size(), 5);
+        QCOMPARE(rig.client.events,
+                 QStringList({"finished 0", "newDEdge", "finished 1", "finished 2", "fv"}));
+        // No reference rows: the fit says why it made none.
+        QCOMPARE(rig.client.answers.at(0).status, int(AnswerTooFewRows));
+        const AnalyzeAnswer d = comparisonEdgeShift(s, ref, 10, 1, 0.1, true);
+        QCOMPARE(d.status, int(AnswerResult));
+        QCOMPARE(rig.client.answers.at(1).status, d.status);
+        QCOMPARE(rig.client.answers.at(1).dEdge, d.dEdge);
+        const AnalyzeAnswer r = residualAbsorption(s, 1, 8950);
+        QCOMPARE(rig.client.answers.at(2).kind, int(Ra));
+        QCOMPARE(rig.client.answers.at(2).raDMut, r.raDMut);
+        QCOMPARE(rig.client.answers.at(2).raRest, r.raRest);
+        const FeatureValue fv = featureValues(s, se, 0.01, 1);
+        QCOMPARE(rig.client.fvs.first().x, fv.x);
+        QCOMPARE(rig.client.fvs.first().y, fv.y);
+        QCOMPARE(rig.client.fvs.first().z, fv.z);
+    }
+
+    void failedEdgeShiftSendsNoNotice()
+    {
+        // Nothing to compare with: no newDEdge, and the answer says why.
+        Rig rig;
+        const XafsSpectrum s = edgeSpectrum(8990);
+        emit rig.client.analyzeSpectrumDEdge0(s, SuggestElm(), false, 0.5, XafsSpectrum(), 10, 1, 0.1);
+        QTRY_COMPARE(rig.client.events.size(), 1);
+        QCOMPARE(rig.client.events, QStringList({"finished 1"}));
+        QCOMPARE(rig.client.answers.first().status, int(AnswerNoReference));
+        QCOMPARE(rig.client.answers.first().dEdge, -s.eCorr);
     }
 
     void midPointCrossing()
@@ -351,9 +377,11 @@ private slots:
         const AnalyzeAnswer low = midPointEdgeShift(s, se, 0.3);
         QCOMPARE(low.dEdge, s.findMidx(0.3) - 1.5 - 8980);
         QVERIFY(low.dEdge < half.dEdge);
+        // An empty spectrum has no edge to measure.
+        const XafsSpectrum empty(Spectrum(), "e", 1, 1, 0.25, SuggestElm());
+        QCOMPARE(midPointEdgeShift(empty, se, 0.3).status, int(AnswerEmptySample));
+        QCOMPARE(midPointEdgeShift(empty, se, 0.3).dEdge, -0.25);
         // A spectrum without an edge is a failed point, at any fraction.
-        const XafsSpectrum empty(Spectrum(), "e", 1, 1, 0, SuggestElm());
-        QCOMPARE(midPointEdgeShift(empty, se, 0.3).status, int(AnswerNoEdge));
         Spectrum flat;
         for (double e = 8900; e <= 9100; e += 1)
             flat.add(e, 0.5);

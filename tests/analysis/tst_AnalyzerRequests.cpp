@@ -210,11 +210,40 @@ private slots:
         QCOMPARE(a.raFactor, 0.5);
     }
 
+    void comparisonTargetKeepsFileAndStepApart()
+    {
+        Analyzer a;
+        a.Sel2DADEdgeA->setChecked(true);
+        a.DEdgeCompWith->setChecked(true);
+        a.dEdgeRef = edgeSpectrum();
+        a.dEdgeRef.name = QStringLiteral("from file");
+        QSignalSpy spy(&a, &Analyzer::analyzeSpectrumDEdge0);
+        XafsSpectrum s = edgeSpectrum();
+        auto sentRef = [&]() { return spy.last().at(4).value<XafsSpectrum>().name; };
+        a.initAnalyzeSpectrum();
+        a.analyzeSpectrum(s, SuggestElm());
+        QCOMPARE(sentRef(), QStringLiteral("from file"));
+        // A step scan's start builds the step and compares with it.
+        a.DEdgeCWStep->setChecked(true);
+        a.genDEdgeStepRef();
+        a.initAnalyzeSpectrum();
+        a.analyzeSpectrum(s, SuggestElm());
+        QCOMPARE(sentRef(), QStringLiteral("DEdge Step"));
+        // Back to the file: the file's spectrum again, not the step.
+        a.DEdgeCWFile->setChecked(true);
+        a.initAnalyzeSpectrum();
+        a.analyzeSpectrum(s, SuggestElm());
+        QCOMPARE(sentRef(), QStringLiteral("from file"));
+        QCOMPARE(a.dEdgeStepRef.name, QStringLiteral("DEdge Step"));
+    }
+
     void stepSpectrum()
     {
         Analyzer a;
         a.genDEdgeStepRef();
-        const XafsSpectrum& st = a.dEdgeRef;
+        // The file's comparison spectrum stays apart.
+        QVERIFY(a.dEdgeRef.points.isEmpty());
+        const XafsSpectrum& st = a.dEdgeStepRef;
         QCOMPARE(st.name, QStringLiteral("DEdge Step"));
         QCOMPARE(st.eCorr, 0.0);
         QCOMPARE(st.points.first().x(), 8850.0);
@@ -251,13 +280,15 @@ private slots:
         QFETCH(bool, message);
         Analyzer a;
         a.dEdgeRef = edgeSpectrum();
+        a.dEdgeStepRef = edgeSpectrum();
         a.DEdgeCWStepWeV->setText(width);
         a.DEdgeCWStepDEeV->setText(dE);
         if (message)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^no step spectrum"));
         a.genDEdgeStepRef();
-        QVERIFY(a.dEdgeRef.points.isEmpty());
-        QCOMPARE(a.dEdgeRef.name, QStringLiteral("DEdge Step"));
+        QVERIFY(a.dEdgeStepRef.points.isEmpty());
+        QCOMPARE(a.dEdgeStepRef.name, QStringLiteral("DEdge Step"));
+        QCOMPARE(a.dEdgeRef.points.size(), edgeSpectrum().points.size());
     }
 
     void referenceRows()

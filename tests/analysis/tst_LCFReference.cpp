@@ -1,9 +1,60 @@
 #include "TestCommon.h"
 
 #include "LCFReference.h"
+#include "LcfTestSupport.h"
 #include "XafsFileSelect.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+// Two reference files and a 0.3/0.7 mixture of them whose edges lie 2 eV below theirs.
+struct RowFixture {
+    QTemporaryDir dir;
+    QString fileA, fileB;
+    XafsSpectrum sample;
+
+    explicit RowFixture(double dE = 2)
+    {
+        fileA = dir.filePath("a.dat");
+        fileB = dir.filePath("b.dat");
+        lcftest::writeTwoColumns(fileA, lcftest::gridOf([](double E) { return lcftest::mu(lcftest::kA, E); }));
+        lcftest::writeTwoColumns(fileB, lcftest::gridOf([](double E) { return lcftest::mu(lcftest::kB, E); }));
+        sample = lcftest::sample(lcftest::mixture({lcftest::kA, lcftest::kB}, {0.3, 0.7}, -dE));
+    }
+
+    AnalyzeAnswer fit(const LCFReference& a, const LCFReference& b) const
+    {
+        return fitLcf(sample, {a.refInput(), b.refInput()}, 0, 30000, SuggestElm(), true,
+                      LcfVariant::Lcf);
+    }
+};
+
+// Sets the Use box so that it toggles whatever its initial state.
+void useRow(LCFReference& r, bool on)
+{
+    r.XFS->setUse(!on);
+    r.XFS->setUse(on);
+}
+
+void typeDeltaE(LCFReference& r, const QString& v)
+{
+    r.DeltaE->setText(v);
+    emit r.DeltaE->editingFinished();
+}
+
+bool near(const QList<double>& a, const QList<double>& b, double tol)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!(std::fabs(a[i] - b[i]) <= tol))
+            return false;
+    return true;
+}
+}
 
 class TestLCFReference : public QObject {
     Q_OBJECT
@@ -127,6 +178,129 @@ private slots:
         QCOMPARE(r.R->text(), shown);
         r.setMut(0.123456789);
         QCOMPARE(r.T->text(), QStringLiteral("0.123457"));
+    }
+
+    // The fits read a row the same whether its shift was set before or after its curves
+    // were computed.
+    void deltaEBeforeOrAfterLoading()
+    {
+        RowFixture fx;
+        LCFReference before, after, b;
+        typeDeltaE(before, "2");
+        before.XFS->load(fx.fileA);
+        after.XFS->load(fx.fileA);
+        typeDeltaE(after, "2");
+        for (LCFReference* r : {&before, &after, &b})
+            useRow(*r, true);
+        b.XFS->load(fx.fileB);
+        typeDeltaE(b, "2");
+        QCOMPARE(before.normShift, 2.0);
+        QCOMPARE(after.normShift, 0.0);
+        const AnalyzeAnswer r1 = fx.fit(before, b), r2 = fx.fit(after, b);
+        QVERIFY(r1.isResult() && r2.isResult());
+        QVERIFY(near(r1.lcfFractions, r2.lcfFractions, 1e-12));
+        QVERIFY(near(r1.lcfFractions, {0.3, 0.7}, 1e-9));
+    }
+
+    void setStdTwice_data()
+    {
+        QTest::addColumn<QString>("isVic");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("linear") << "0" << 1e-12;
+        QTest::newRow("Victoreen") << "" << 1e-6;
+    }
+
+    void setStdTwice()
+    {
+        QFETCH(QString, isVic);
+        QFETCH(double, tolerance);
+        RowFixture fx(1.5);
+        LCFReference a, b;
+        QSignalSpy delta(&a, &LCFReference::newDeltaE);
+        a.setStd(true, 1.5, fx.fileA, isVic);
+        b.setStd(true, 1.5, fx.fileB, isVic);
+        const AnalyzeAnswer once = fx.fit(a, b);
+        a.setStd(true, 1.5, fx.fileA, isVic);
+        b.setStd(true, 1.5, fx.fileB, isVic);
+        const AnalyzeAnswer twice = fx.fit(a, b);
+        QCOMPARE(a.DeltaE->text(), QStringLiteral("1.5"));
+        QCOMPARE(delta.count(), 0);
+        QVERIFY(once.isResult() && twice.isResult());
+        QVERIFY(near(once.lcfFractions, twice.lcfFractions, tolerance));
+        QVERIFY(near(once.lcfFractions, {0.3, 0.7}, isVic.isEmpty() ? 1e-3 : 1e-9));
+    }
+
+    void victoreenOnAndOffWithAShift()
+    {
+        RowFixture fx;
+        LCFReference a, b;
+        for (LCFReference* r : {&a, &b}) {
+            useRow(*r, true);
+            r->XFS->load(r == &a ? fx.fileA : fx.fileB);
+            typeDeltaE(*r, "2");
+        }
+        const AnalyzeAnswer first = fx.fit(a, b);
+        a.IsVictreen->setChecked(true);
+        a.IsVictreen->setChecked(false);
+        const AnalyzeAnswer back = fx.fit(a, b);
+        QVERIFY(first.isResult() && back.isResult());
+        QVERIFY(near(first.lcfFractions, back.lcfFractions, 1e-12));
+    }
+
+    // The file mark, not a readable file, puts a row into the fits: an unreadable file
+    // with Use checked is a reported failure naming the row.
+    void captureForARequest()
+    {
+        RowFixture fx;
+        LCFReference a, b;
+        a.XFS->load(fx.fileA);
+        useRow(a, false);
+        useRow(b, true);
+        QVERIFY(!a.refInput().use);                 // Use unchecked
+        QVERIFY(!b.refInput().use);                 // no file chosen
+        useRow(a, true);
+        b.XFS->load(fx.fileB);
+        QVERIFY(a.refInput().use && b.refInput().use);
+        QCOMPARE(a.refInput().spectrum.points, a.points);
+
+        a.XFS->clear();
+        QVERIFY(a.refInput().use);                  // Clear keeps the mark
+        b.XFS->load(lumoratest::dataPath("not_a_spectrum.dat"));
+        QVERIFY(b.XFS->fileSet);
+        const LcfRefInput in = b.refInput();
+        QVERIFY(in.use);
+        QVERIFY(in.spectrum.points.isEmpty());
+        const AnalyzeAnswer r = fx.fit(a, b);
+        QCOMPARE(r.status, int(AnswerEmptyReference));
+        QCOMPARE(r.statusRow, 1);
+        useRow(a, false);
+        QVERIFY(!a.refInput().use);
+    }
+
+    // A copy taken for a request does not follow later edits of the row.
+    void copyIsolation()
+    {
+        RowFixture fx;
+        LCFReference a;
+        useRow(a, true);
+        a.XFS->load(fx.fileA);
+        const LcfRefInput in = a.refInput();
+        typeDeltaE(a, "3");
+        a.IsVictreen->setChecked(true);
+        QCOMPARE(in.spectrum.shift, 0.0);
+        QCOMPARE(in.spectrum.preLinear, 1);
+        QVERIFY(in.spectrum.normalized.points != a.normalized.points);
+    }
+
+    void clearFit()
+    {
+        LCFReference r;
+        r.setFraction(0.25);
+        r.setMut(0.5);
+        r.clearFit();
+        QCOMPARE(r.fraction, 0.0);
+        QVERIFY(r.R->text().isEmpty());
+        QVERIFY(r.T->text().isEmpty());
     }
 };
 

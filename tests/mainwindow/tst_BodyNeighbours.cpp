@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -117,10 +116,9 @@ private slots:
 
     void commandLinkOpensNoPort()
     {
+        globalCfg.define(QStringLiteral("USE_SERVER"), QStringLiteral("0"), QStringLiteral("0"));
         Body body;
-        QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), 6078);
-        QVERIFY(!s.waitForConnected(2000));
+        QVERIFY(!body.ctLink.server.isListening());
     }
 
     void batchStopReachesTheInterpreter()
