@@ -81,6 +81,7 @@ void Analyzer::colorScaleChanged()
             m.map->setScale(rMin, rMax);
         m.map->setUpperLimit(ul, ulV);
     }
+    elemsColorScale(fixed, dMin, dMax, ul, ulV);
     emit changedSelection();
 }
 

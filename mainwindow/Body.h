@@ -18,6 +18,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -99,7 +100,8 @@ public:
     // Scan state of the two-dimensional analysis; the maps belong to the analyzer.
     AnalyzeCond analyzeCond;
     QList<Analyzed2DRes*> lcfMaps;
-    QList<Analyzed2DRes*> elemMaps;
+    // Guarded: a rebuild of the element rows deletes their maps.
+    QList<QPointer<Analyzed2DRes>> elemMaps;
     Analyzed2DRes* raDMutMap = nullptr;
     Analyzed2DRes* raRestMap = nullptr;
     Analyzed2DRes* raRatioMap = nullptr;
@@ -315,6 +317,9 @@ public slots:
                         Analyzed2DRes* a2dr, double min, double max);
     void autoSaveAsText(QDir dir, QString subDir, QString baseName, QString addTag,
                         Analyzed2DRes* a2dr);
+    // The element maps of the last scan for auto-save: each live entry of elemMaps with
+    // its folder stem "Elems<index>" (PNG in "-Png", TIFF and text in "-Tiff").
+    QList<QPair<Analyzed2DRes*, QString>> elemSaveList() const;
     void setupResAnalysisImage();
     void doSumUp();
     void startCollectQInfo();

@@ -72,14 +72,13 @@ void Body::saveResImages()
         }
     }
     if (a.Sel2DAElemA->isChecked()) {
-        for (int i = 0; i < elemMaps.size(); i++) {
-            Analyzed2DRes* m = elemMaps.at(i);
-            // Rows rebuilt since the scan leave gaps or empty maps behind.
-            if (!m || !m->hasData())
+        for (const auto& e : elemSaveList()) {
+            // Rows rebuilt since the scan leave empty maps behind.
+            if (!e.first->hasData())
                 continue;
-            const QString f = QStringLiteral("Elems%1").arg(i);
+            const QString& f = e.second;
             saveMap(f + QStringLiteral("-Png"), f + QStringLiteral("-Tiff"),
-                    f + QStringLiteral("-Tiff"), m, rMin, rMax);
+                    f + QStringLiteral("-Tiff"), e.first, rMin, rMax);
         }
     }
     if (a.Sel2DARAA->isChecked()) {
