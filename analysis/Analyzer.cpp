@@ -147,22 +147,7 @@ Analyzer::Analyzer(QWidget* parent)
     imageTypeGroup->addButton(SelDMut);
     initAnalyzeSpectrum();
 
-    // The element page and the process-maps page.
-    elemMapGroup = new QButtonGroup(this);
-    for (QAbstractButton* b :
-         {static_cast<QAbstractButton*>(ShowElemsDMut0),
-          static_cast<QAbstractButton*>(ShowElemsDMutN),
-          static_cast<QAbstractButton*>(ShowElemsCorr),
-          static_cast<QAbstractButton*>(ShowElemsCorrTh),
-          static_cast<QAbstractButton*>(ShowElemsMutPlus),
-          static_cast<QAbstractButton*>(ShowElemsMutMinus),
-          static_cast<QAbstractButton*>(ShowElemsDE), static_cast<QAbstractButton*>(ShowElemsROI),
-          static_cast<QAbstractButton*>(ShowElemsNROI)})
-        elemMapGroup->addButton(b);
-    ShowElemsDMut0->setChecked(true);
-    connect(elemMapGroup, &QButtonGroup::buttonClicked, this, &Analyzer::changedSelection);
-    corTh = numberIn(CorTh);
-    connect(CorTh, &QLineEdit::editingFinished, this, &Analyzer::newCorTh);
+    setupElemPage();
 
     procMapDispGroup = new QButtonGroup(this);
     procMapDispGroup->addButton(ShowMap1);
@@ -175,6 +160,7 @@ Analyzer::Analyzer(QWidget* parent)
     procTypeGroup->addButton(ProcTypeDiv);
     procTypeGroup->addButton(ProcTypeMask);
     ProcTypeSub->setChecked(true);
+    setupProcessMapsPage();
 }
 
 Analyzer::~Analyzer()
@@ -199,8 +185,38 @@ Analyzer::~Analyzer()
 
 Analyzed2DRes* Analyzer::selectedMap()
 {
-    // No display choice leads to a map until the analyses fill them.
-    return nullptr;
+    // Called at every paint and pointer move: reads the radios, changes nothing.
+    Analyzed2DRes* p = nullptr;
+    QAbstractButton* checked = imageGroup->checkedButton();
+    for (int r = 0; r < lcfRefs.size(); r++) {
+        if (checked && checked == lcfRefs.at(r)->Show) {
+            const int t = SelDMut->isChecked() ? 0 : SelRatio->isChecked() ? 1 : 0;
+            p = lcfRefMap(r, t);
+            break;
+        }
+    }
+    if (ShowZ->isChecked())
+        p = &zansaMap;
+    if (ShowDEdge->isChecked())
+        p = &dEdgeMap;
+    if (ShowDMuT->isChecked() && dMutMap.imageValid)
+        p = &dMutMap;
+    if (ShowRest->isChecked() && restMap.imageValid)
+        p = &restMap;
+    if (ShowRatio->isChecked() && ratiMap.imageValid)
+        p = &ratiMap;
+    p = elemsSelectedMap(p);
+    if (SelZZImgProc1_SumUp->isChecked())
+        p = &sumUpMap;
+    if (SelZZImgProc2_ProcMaps->isChecked()) {
+        if (ShowProcessedMap->isChecked())
+            p = &processedMap;
+        else if (ShowMap2->isChecked())
+            p = &eShiftMap2;
+        else if (ShowMap1->isChecked())
+            p = &eShiftMap1;
+    }
+    return p;
 }
 
 Analyzed2DRes* Analyzer::lcfRefMap(int ref, int type)
@@ -215,10 +231,15 @@ Analyzed2DRes* Analyzer::lcfRefMap(int ref, int type)
     return maps.at(type);
 }
 
-QList<Analyzed2DRes*> Analyzer::elemRowMaps(int) const
+QList<Analyzed2DRes*> Analyzer::elemRowMaps(int e) const
 {
-    // Element rows carry no maps of their own yet.
-    return {};
+    QList<Analyzed2DRes*> maps;
+    if (e < 0 || e >= elems.size())
+        return maps;
+    for (int k = 0; k < ElemCtrl::mapKinds.size(); k++)
+        if (Analyzed2DRes* m = elemMap(e, k))
+            maps << m;
+    return maps;
 }
 
 int Analyzer::firstShownRefNo() const
@@ -229,10 +250,6 @@ int Analyzer::firstShownRefNo() const
     return 0;
 }
 
-double Analyzer::ratioScaleMin() const { return numberIn(RatioScaleMin); }
-double Analyzer::ratioScaleMax() const { return numberIn(RatioScaleMax); }
-double Analyzer::dMutScaleMin() const { return numberIn(DMutScaleMin); }
-double Analyzer::dMutScaleMax() const { return numberIn(DMutScaleMax); }
 
 AnalyzeSettings Analyzer::currentSettings() const
 {
@@ -325,9 +342,16 @@ void Analyzer::genDEdgeStepRef()
     dEdgeStepRef = XafsSpectrum(step, QStringLiteral("DEdge Step"), 1, 1, 0, SuggestElm());
 }
 
-double Analyzer::pointCorrelation(const ElemsAnswer&) const
+double Analyzer::pointCorrelation(const ElemsAnswer& answer) const
 {
-    return correlation;
+    QList<double> r, s;
+    for (int i = 0; i < elems.size(); i++) {
+        if (!elems.at(i)->Use->isChecked())
+            continue;
+        r << answer.elemDMutN.value(i);
+        s << elems.at(i)->stdRatio;
+    }
+    return cosineCorrelation(r, s);
 }
 
 void Analyzer::setAnalyzeFunctions(const AnalyzeFunctions& f)
@@ -712,12 +736,4 @@ void Analyzer::showZZImgProc2Params(bool f)
     showFrames({ZZ_ImgProc2_Params1, ZZ_ImgProc2_Params2}, f);
 }
 
-void Analyzer::calcCorrelation()
-{
-    // The element page computes and shows the rows' correlation.
-}
 
-void Analyzer::newCorTh()
-{
-    corTh = numberIn(CorTh);
-}

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include "AnalyzeAnswer.h"
@@ -32,6 +33,7 @@ class AnalyzeProc;
 class ElemCtrl;
 class LCFReference;
 class XafsView;
+class QAbstractButton;
 class QButtonGroup;
 class QThread;
 
@@ -80,7 +82,7 @@ public:
     QButtonGroup* imageTypeGroup = nullptr;
     QButtonGroup* dEdgeMethodGroup = nullptr;
     QButtonGroup* cwTargetGroup = nullptr;
-    QButtonGroup* elemMapGroup = nullptr;
+    QButtonGroup* elemsDispGroup = nullptr;
     QButtonGroup* procMapDispGroup = nullptr;
     QButtonGroup* procTypeGroup = nullptr;
 
@@ -110,7 +112,7 @@ public:
     double raDMut = 0, raDMutF = 0, raRest = 0;
     int raStatus = AnswerNotBuilt;
     double correlation = 0;
-    double corTh = 0.9;
+    double corTh = 0.999;
 
     // The settings the running scan was started with (takeScanSettings).
     AnalyzeSettings scanSettings;
@@ -152,6 +154,34 @@ public:
     void genDEdgeStepRef();
     // The one-point correlation of an element answer during a scan.
     double pointCorrelation(const ElemsAnswer& answer) const;
+
+    // Element page: the row groups (null until the first rebuild), the nine display
+    // radios in display order, and the correlation shown for the current spectrum.
+    QButtonGroup* mainTargetGroup = nullptr;
+    QButtonGroup* showGroup = nullptr;
+    QList<QAbstractButton*> elemsDispRadios;
+    bool corAboveTh = false;
+    bool inSetCorrelation = false;
+    // Map kind of element row `row` (0, N, MP, MM, DE, ROI, NROI); null outside the rows
+    // or kinds. The map lives as long as its row.
+    Analyzed2DRes* elemMap(int row, int kind) const;
+    // The correlation of row ratios with their standards over the used rows: C/sqrt(AB),
+    // 0 when it cannot be computed. A non-finite ratio counts as 0.
+    static double cosineCorrelation(const QList<double>& ratios, const QList<double>& stds,
+                                    bool* computed = nullptr);
+    // The element page's share of the display choice and of the colour scale.
+    Analyzed2DRes* elemsSelectedMap(Analyzed2DRes* soFar);
+    void elemsColorScale(bool fixed, double dMin, double dMax, bool ul, double ulV);
+    void selectElemsTarget(const QString& nameOrIndex);
+    void selectElemsShow(const QString& nameOrIndex);
+    void setElemUse(const QString& nameOrIndex, bool f);
+    void setElemROI(const QString& name, double start, double end);
+    void setElemThDMut(const QString& name, double th);
+    void setElemNoNeg(const QString& name, bool f);
+    void setElemsDE(double dE);
+    void selectElemsDispMode(int mode);
+    void setSortByANo(bool f);
+    void setCorTh(double th);
     // Replaces the worker's analyses behind the requests already sent.
     void setAnalyzeFunctions(const AnalyzeFunctions& f);
 
@@ -247,6 +277,26 @@ public slots:
     void showZZImgProc2Params(bool f);
     void calcCorrelation();
     void newCorTh();
+    void newElems();
+    void setTargetElements(QString elements);
+    void setElemsStd();
+    void recalcCorMap();
+    void setCorrelation(double cor);
+
+    // Colour scales of the result maps, captures and the process-maps page.
+    void colorScaleChanged();
+    void setFixedScale(bool f);
+    void setUseUpperLimit(bool f);
+    void setDMutScaleMin(double v);
+    void setDMutScaleMax(double v);
+    void setRatioScaleMin(double v);
+    void setRatioScaleMax(double v);
+    void setUpperLimitV(double v);
+    void map1FileSelected(QString fname);
+    void map2FileSelected(QString fname);
+    void captureAsMap1();
+    void captureAsMap2();
+    void processMaps();
 
 private:
     XafsView* xv_ = nullptr;   // the spectrum view, a window of its own; owned
@@ -259,4 +309,9 @@ private:
     void applyLcfAnswer(const AnalyzeAnswer& a);
     void countAnswer();
     void showFrames(std::initializer_list<QWidget*> frames, bool f);
+    void setupProcessMapsPage();
+    void mapFileSelected(const QString& fname, Analyzed2DRes& map, QLineEdit* nameField);
+    void captureInto(Analyzed2DRes& map, QLineEdit* nameField);
+    void setupElemPage();
+    int elemRowOf(const QString& nameOrIndex) const;
 };

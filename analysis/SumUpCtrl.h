@@ -13,7 +13,11 @@ public:
 
     struct Range {
         int from = 0;
-        int to = 0;
+        int to = 0;  // not included
     };
-    QList<Range> ranges;
+    QList<Range> ranges;  // parallel to the items of SumUps
+
+public slots:
+    void add();
+    void del();
 };

@@ -1,8 +1,18 @@
 #include "TwoDASaveConds.h"
 
-TwoDASaveConds::TwoDASaveConds(QWidget* parent) : QFrame(parent)
+#include <QDir>
+
+TwoDASaveConds::TwoDASaveConds(QWidget* parent) : QFrame(parent), folderDialog(QString())
 {
     setupUi(this);
+    folderDialog.setFileMode(QFileDialog::Directory);
+    folderDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    folderDialog.setNameFilter(tr("Any Files (* *.*)"));
+    // Where the dialog really opens: a missing data root leaves it in the working folder,
+    // and the path taken from the root itself would make a folder of that name below it.
+    BaseFolder->setText(folderDialog.directory().absolutePath());
+    connect(SelBaseFolderB, &QPushButton::clicked, &folderDialog, &QWidget::show);
+    connect(&folderDialog, &QFileDialog::fileSelected, this, &TwoDASaveConds::setBaseFolder);
 }
 
 void TwoDASaveConds::setAutoSaveAfterAnalysis(bool f) { AutoSaveAfterAnalysis->setChecked(f); }

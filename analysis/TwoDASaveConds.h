@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QString>
 
+#include "_FileDialog.h"
 #include "ui_TwoDASaveConds.h"
 
 class TwoDASaveConds : public QFrame, public Ui_TwoDASaveConds
@@ -10,6 +11,8 @@ class TwoDASaveConds : public QFrame, public Ui_TwoDASaveConds
     Q_OBJECT
 public:
     explicit TwoDASaveConds(QWidget* parent = nullptr);
+
+    _FileDialog folderDialog;  // chooses BaseFolder
 
 public slots:
     void setAutoSaveAfterAnalysis(bool f);

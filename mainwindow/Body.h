@@ -12,10 +12,13 @@
 // batch, command link).
 #include <QButtonGroup>
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -100,7 +103,8 @@ public:
     // Scan state of the two-dimensional analysis; the maps belong to the analyzer.
     AnalyzeCond analyzeCond;
     QList<Analyzed2DRes*> lcfMaps;
-    QList<Analyzed2DRes*> elemMaps;
+    // Guarded: a rebuild of the element rows deletes their maps.
+    QList<QPointer<Analyzed2DRes>> elemMaps;
     Analyzed2DRes* raDMutMap = nullptr;
     Analyzed2DRes* raRestMap = nullptr;
     Analyzed2DRes* raRatioMap = nullptr;
@@ -309,10 +313,16 @@ public slots:
     void analyzeASpectrumFinished();
     void recordResForAPoint();
     void generateResImages();
+    // BodyAutoSave.cpp: the maps of a finished scan into the auto-save folder tree.
     void saveResImages();
-    void autoSaveAsPng();
-    void autoSaveAsTiff();
-    void autoSaveAsText();
+    void autoSaveAsPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage* img);
+    void autoSaveAsTiff(QDir dir, QString subDir, QString baseName, QString addTag,
+                        Analyzed2DRes* a2dr, double min, double max);
+    void autoSaveAsText(QDir dir, QString subDir, QString baseName, QString addTag,
+                        Analyzed2DRes* a2dr);
+    // The element maps of the last scan for auto-save: each live entry of elemMaps with
+    // its folder stem "Elems<index>" (PNG in "-Png", TIFF and text in "-Tiff").
+    QList<QPair<Analyzed2DRes*, QString>> elemSaveList() const;
     void setupResAnalysisImage();
     void doSumUp();
     void startCollectQInfo();

@@ -30,65 +30,15 @@ void Body::connectSumUp()
     connect(analyzer, &Analyzer::askSumUp, this, &Body::doSumUp);
 }
 
-void Body::initErrPointsMask()
-{
-    connect(analyzer2, &Analyzer2::useErrPMaskToggled, this, &Body::useErrPMaskToggled);
-    if (globalCfg.upperKeys.contains(QStringLiteral("ERRPOINTS"))) {
-        const QString file = globalCfg.value(QStringLiteral("ErrPoints"));
-        // A list that could not be read must not be reported as in use.
-        if (globalErrPoints.load(file, false)) {
-            globalErrPoints.use = true;
-            analyzer2->setUseErrPMaskEnabled(true);
-            analyzer2->setErrPMaskFileName(globalErrPoints.file);
-            return;
-        }
-    }
-    globalErrPoints.use = false;
-    analyzer2->setUseErrPMaskEnabled(false);
-}
-
-void Body::useErrPMaskToggled(bool f)
-{
-    globalErrPoints.use = f;
-}
-
 void Body::askAnalyzeCond(AnalyzeCond& ac)
 {
     fillAnalyzeCond(&ac);
-}
-
-void Body::saveResImages()
-{
-}
-
-void Body::autoSaveAsPng()
-{
-}
-
-void Body::autoSaveAsTiff()
-{
-}
-
-void Body::autoSaveAsText()
-{
 }
 
 void Body::setupResAnalysisImage()
 {
     if (Analyzed2DRes* map = analyzer->selectedMap())
         map->genImg();
-}
-
-void Body::doSumUp()
-{
-}
-
-void Body::startCollectQInfo()
-{
-}
-
-void Body::darkCheck()
-{
 }
 
 // ---- Calibration and image alignment ------------------------------------------------

@@ -134,18 +134,14 @@ Body::ScanStart Body::startScan(const QString& additionalTag)
     }
     if (st.elems) {
         elemMaps.clear();
-        QList<QList<Analyzed2DRes*>> rows;
-        for (int e = 0; e < analyzer->elems.size(); e++)
-            rows << analyzer->elemRowMaps(e);
-        const bool allRowsHaveMaps = std::all_of(
-            rows.cbegin(), rows.cend(), [](const QList<Analyzed2DRes*>& r) { return r.size() >= 7; });
-        if (allRowsHaveMaps)
-            for (int k = 0; k < 7; k++)
-                for (const QList<Analyzed2DRes*>& r : std::as_const(rows))
-                    elemMaps << r.at(k);
+        const int m = int(analyzer->elems.size());
+        for (int k = 0; k < 7; k++)
+            for (int e = 0; e < m; e++)
+                elemMaps << analyzer->elemMap(e, k);
         elemMaps << &analyzer->elemsCorMap << &analyzer->elemsCorThMap;
         for (Analyzed2DRes* map : std::as_const(elemMaps))
-            prepare(map);
+            if (map)
+                prepare(map);
     }
     if (st.ra) {
         raDMutMap = &analyzer->dMutMap;
@@ -273,12 +269,15 @@ void Body::recordResForAPoint()
         const QList<double>* lists[7] = {&a.elemDMut0,    &a.elemDMutN, &a.elemMutPlus,
                                          &a.elemMutMinus, &a.elemDE,    &a.elemROI,
                                          &a.elemNROI};
+        auto stamp = [&](int i, double v) {
+            if (Analyzed2DRes* map = elemMaps.at(i))
+                map->setData(ix, iy, hw, vw, v);
+        };
         for (int k = 0; k < 7; k++)
             for (int e = 0; e < m && e < lists[k]->size(); e++)
-                elemMaps.at(k * m + e)->setData(ix, iy, hw, vw, lists[k]->at(e));
-        elemMaps.at(7 * m)->setData(ix, iy, hw, vw, a.correlation);
-        elemMaps.at(7 * m + 1)->setData(ix, iy, hw, vw,
-                                        a.correlation >= a.corTh ? a.correlation : 0.0);
+                stamp(k * m + e, lists[k]->at(e));
+        stamp(7 * m, a.correlation);
+        stamp(7 * m + 1, a.correlation >= a.corTh ? a.correlation : 0.0);
     }
     if (st.ra && a.raStatus == AnswerResult && raDMutMap && raRestMap) {
         raDMutMap->setData(ix, iy, hw, vw, a.raDMut);
@@ -318,7 +317,8 @@ void Body::generateResImages()
         analyzer->dEdgeMap.genImg();
     if (st.elems)
         for (Analyzed2DRes* map : std::as_const(elemMaps))
-            map->genImg();
+            if (map)
+                map->genImg();
     if (st.ra && raDMutMap && raRestMap && raRatioMap) {
         computeRatioMap(*raRestMap, *raDMutMap, *raRatioMap, analyzeCond);
         raDMutMap->genImg();
@@ -330,3 +330,12 @@ void Body::generateResImages()
     dispA->overLayer = analyzer->selectedMap();
 }
 
+
+QList<QPair<Analyzed2DRes*, QString>> Body::elemSaveList() const
+{
+    QList<QPair<Analyzed2DRes*, QString>> list;
+    for (int i = 0; i < elemMaps.size(); i++)
+        if (Analyzed2DRes* m = elemMaps.at(i))
+            list << qMakePair(m, QStringLiteral("Elems%1").arg(i));
+    return list;
+}

@@ -3,6 +3,7 @@
 // layer, through the main colour bar, with a view window in image pixels that zooms
 // about the cursor, pans, and selects or zooms into a dragged rectangle.
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
 
     TiffData* data = nullptr;  // not owned
     bool showOverLayer = false;
-    Analyzed2DRes* overLayer = nullptr;  // not owned
+    // Not owned; an element row's map goes with its row, and the pointer with it.
+    QPointer<Analyzed2DRes> overLayer;
     double viewX = 0, viewY = 0, viewW = 0, viewH = 0;
     bool selecting = false;
     bool areaSelected = false;

@@ -1700,6 +1700,10 @@
         <source>As Text</source>
         <translation>テキストで保存</translation>
     </message>
+    <message>
+        <source>Any Files (* *.*)</source>
+        <translation>すべてのファイル (* *.*)</translation>
+    </message>
 </context>
 <context>
     <name>XafsFileSelect</name>

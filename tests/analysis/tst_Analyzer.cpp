@@ -48,7 +48,9 @@ private slots:
         QCOMPARE(a.sElm.Z, 29);
         QCOMPARE(a.sElm.E0, 8984.36029);
         QVERIFY(!a.sElm.valid);
-        QCOMPARE(a.Progress->text(), QStringLiteral("0%"));
+        QCOMPARE(a.Progress->text(), QStringLiteral("100.00"));
+        QCOMPARE(a.CorTh->text(), QStringLiteral("0.999"));
+        QCOMPARE(a.corTh, 0.999);
         QCOMPARE(a.zansaMap.name, QStringLiteral("a2d Zansa"));
         QCOMPARE(a.elemsCorThMap.name, QStringLiteral("a2d ElemsCorTh"));
         QCOMPARE(a.sumUpMap.name, QStringLiteral("Sum Up Img"));
@@ -134,6 +136,11 @@ private slots:
     void maps()
     {
         Analyzer a;
+        // The default choice is the edge-shift map, empty until a scan fills it.
+        QCOMPARE(a.selectedMap(), &a.dEdgeMap);
+        QVERIFY(!a.selectedMap()->hasData());
+        // Nothing at all: the residual-absorption choice before such a scan, four rows.
+        a.ShowDMuT->setChecked(true);
         QVERIFY(a.selectedMap() == nullptr);
         QVERIFY(a.lcfRefMap(-1, 0) == nullptr);
         QCOMPARE(a.firstShownRefNo(), 0);

@@ -30,7 +30,7 @@ struct Control {
 const Control controls[] = {
     {"Sel2DA", "QRadioButton", "2D Analysis", "checked", false},
     {"AskAnalyze", "QPushButton", "Analyze", nullptr, false},
-    {"Progress", "QLabel", "0%", nullptr, false},
+    {"Progress", "QLabel", nullptr, nullptr, false},  // the page setup shows "100.00"
     {"DispOnTime", "QCheckBox", "Disp. on Time", "unchecked", false},
     {"TwoDASaveCondsB", "QPushButton", "Save Cond.", nullptr, false},
     {"ShowDEdge", "QRadioButton", "Show dEge Map", "checked", false},
@@ -99,7 +99,7 @@ const Control controls[] = {
     {"label_2", "QLabel", "Correlation", nullptr, false},
     {"ElemsCorrelation", "QLineEdit", nullptr, "1.0", false},
     {"label_10", "QLabel", "Cor. Th.", nullptr, false},
-    {"CorTh", "QLineEdit", nullptr, "0.9", false},
+    {"CorTh", "QLineEdit", nullptr, "0.999", false},
     {"ShowResElemsA", "QRadioButton", "Show Res. Elems A.", "unchecked", false},
     {"ReCalcCor", "QPushButton", "ReCalc Cor.", nullptr, false},
     {"label_3", "QLabel", "Show Map of", nullptr, false},
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(members(a.imageTypeGroup), QStringList({"SelRatio", "SelDMut"}));
         QCOMPARE(members(a.dEdgeMethodGroup), QStringList({"DEdgeMidPoint", "DEdgeCompWith"}));
         QCOMPARE(members(a.cwTargetGroup), QStringList({"DEdgeCWFile", "DEdgeCWStep"}));
-        QCOMPARE(members(a.elemMapGroup),
+        QCOMPARE(members(a.elemsDispGroup),
                  QStringList({"ShowElemsDMut0", "ShowElemsDMutN", "ShowElemsCorr",
                               "ShowElemsCorrTh", "ShowElemsMutPlus", "ShowElemsMutMinus",
                               "ShowElemsDE", "ShowElemsROI", "ShowElemsNROI"}));
@@ -315,11 +315,11 @@ private slots:
         QCOMPARE(a.imageTypeGroup->checkedButton(), a.SelDMut);
         QCOMPARE(a.dEdgeMethodGroup->checkedButton(), a.DEdgeMidPoint);
         QCOMPARE(a.cwTargetGroup->checkedButton(), a.DEdgeCWFile);
-        QCOMPARE(a.elemMapGroup->checkedButton(), a.ShowElemsDMut0);
+        QCOMPARE(a.elemsDispGroup->checkedButton(), a.ShowElemsDMut0);
         QCOMPARE(a.procMapDispGroup->checkedButton(), a.ShowProcessedMap);
         QCOMPARE(a.procTypeGroup->checkedButton(), a.ProcTypeSub);
         for (QButtonGroup* g : {a.mainModeGroup, a.imageGroup, a.imageTypeGroup,
-                                a.dEdgeMethodGroup, a.cwTargetGroup, a.elemMapGroup,
+                                a.dEdgeMethodGroup, a.cwTargetGroup, a.elemsDispGroup,
                                 a.procMapDispGroup, a.procTypeGroup})
             QVERIFY(g->exclusive());
         for (QButtonGroup* g : a.findChildren<QButtonGroup*>())

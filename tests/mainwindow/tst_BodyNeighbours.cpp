@@ -9,13 +9,17 @@
 #include "CalibCtrl.h"
 #include "CfgFile.h"
 #include "Globals.h"
+#include "SaveTiff.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <vector>
 
 namespace {
 void resetConfig()
@@ -38,6 +42,25 @@ void settle()
         QCoreApplication::sendPostedEvents();
         QThread::msleep(2);
     }
+}
+
+// A 16-bit image of 100 with one hot pixel of 30000.
+bool writeHotTiff(const QString& file, int w, int h, QPoint hot)
+{
+    std::vector<quint16> px(size_t(w) * size_t(h), 100);
+    px[size_t(hot.y()) * size_t(w) + size_t(hot.x())] = 30000;
+    return SaveTiff().writeTiff16(file, w, h, px.data(), qint64(px.size()));
+}
+
+// The value at p of the file loaded afresh as the only I1 image.
+double loadedValue(Body& body, const QString& file, QPoint p)
+{
+    body.clearI1Files();
+    emit body.SelectI1Files->filesSelected({file}, true);
+    if (!QTest::qWaitFor([&] { return body.i1Images.size() == 1; }, 10000))
+        return -1;
+    settle();
+    return body.i1Images.first()->value(p.x(), p.y());
 }
 
 // Two empty I1 images, the panel listing both, the second current.
@@ -137,43 +160,106 @@ private slots:
         QVERIFY(!body.batchCtrl->BatchLogs->toPlainText().contains("save_image : b"));
     }
 
+    // The key in any case; without it the mask stays switchable on an empty list, with a
+    // file that cannot be read it is disabled.
     void errPointsMask_data()
     {
-        QTest::addColumn<QString>("key");      // empty: no key
-        QTest::addColumn<bool>("fileExists");
-        QTest::addColumn<bool>("loaded");
-        QTest::newRow("no key") << QString() << false << false;
-        QTest::newRow("errpoints, file") << "errpoints" << true << true;
-        QTest::newRow("ErrPoints, file") << "ErrPoints" << true << true;
-        QTest::newRow("ErrPoints, no file") << "ErrPoints" << false << false;
+        QTest::addColumn<QString>("key");      // null: no key
+        QTest::addColumn<QString>("file");     // "missing", "empty name" or "2 points"
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<int>("points");
+        QTest::newRow("no key") << QString() << "2 points" << true << false << 0;
+        QTest::newRow("errpoints, file") << "errpoints" << "2 points" << true << true << 2;
+        QTest::newRow("ErrPoints, file") << "ErrPoints" << "2 points" << true << true << 2;
+        QTest::newRow("ErrPoints, no file") << "ErrPoints" << "missing" << false << false << 0;
+        QTest::newRow("ErrPoints, empty name") << "ErrPoints" << "empty name" << false << false
+                                               << 0;
     }
     void errPointsMask()
     {
         QFETCH(QString, key);
-        QFETCH(bool, fileExists);
-        QFETCH(bool, loaded);
+        QFETCH(QString, file);
+        QFETCH(bool, enabled);
+        QFETCH(bool, flag);
+        QFETCH(int, points);
         QTemporaryDir dir;
-        const QString file = dir.filePath("err.dat");
-        if (fileExists) {
-            QFile f(file);
+        QString name = dir.filePath("err.dat");
+        if (file == "2 points") {
+            QFile f(name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("# Size 8\t6\n1\t2\n3\t4\n");
+        } else if (file == "empty name") {
+            name.clear();
         }
-        if (!key.isEmpty())
-            globalCfg.define(key, file, file);
+        if (!key.isNull())
+            globalCfg.define(key, name, name);
         Body body;
-        QCOMPARE(globalErrPoints.use, loaded);
-        QCOMPARE(body.analyzer2->UseErrPMask->isEnabled(), loaded);
-        if (loaded) {
-            QCOMPARE(globalErrPoints.size(), 2);
-            QCOMPARE(body.analyzer2->ErrPMaskFileName->text(), QFileInfo(file).canonicalFilePath());
-            emit body.analyzer2->useErrPMaskToggled(false);
+        Analyzer2& a2 = *body.analyzer2;
+        QCOMPARE(globalErrPoints.use, flag);
+        QCOMPARE(a2.UseErrPMask->isEnabled(), enabled);
+        QVERIFY(a2.UseErrPMask->isChecked());
+        QCOMPARE(a2.useErrPMask(), enabled);
+        QCOMPARE(globalErrPoints.size(), points);
+        QCOMPARE(a2.ErrPMaskFileName->text(),
+                 points ? QFileInfo(name).canonicalFilePath() : QString());
+        if (enabled) {
+            a2.UseErrPMask->setChecked(false);
             QVERIFY(!globalErrPoints.use);
-            emit body.analyzer2->useErrPMaskToggled(true);
+            QVERIFY(!a2.useErrPMask());
+            // Also without a list: an empty list repairs nothing.
+            a2.UseErrPMask->setChecked(true);
             QVERIFY(globalErrPoints.use);
-        } else {
-            QVERIFY(globalErrPoints.isEmpty());
         }
+        QCOMPARE(globalErrPoints.size(), points);
+    }
+
+    // The switch reaches the loads made after it: off, listed pixels stay as read; on,
+    // they are repaired.
+    void errPointsMaskGatesLoads()
+    {
+        QTemporaryDir dir;
+        const QString err = dir.filePath("err.dat");
+        {
+            QFile f(err);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# Size 5\t5\n2\t3\n");
+        }
+        const QString tif = dir.filePath("hot.tif");
+        QVERIFY(writeHotTiff(tif, 5, 5, QPoint(2, 3)));
+        globalCfg.define("ErrPoints", err, err);
+        Body body;
+        body.SelectI1Files->setShowLatest(false);
+        body.analyzer2->UseErrPMask->setChecked(false);
+        QCOMPARE(loadedValue(body, tif, QPoint(2, 3)), 30000.0);
+        body.analyzer2->UseErrPMask->setChecked(true);
+        QCOMPARE(loadedValue(body, tif, QPoint(2, 3)), 100.0);
+    }
+
+    // The dark check's point file serves as the error-pixel file of the next start.
+    void darkPointsAsErrPoints()
+    {
+        QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const QString tif = dir.filePath("hot.tif");
+        QVERIFY(writeHotTiff(tif, 8, 8, QPoint(2, 3)));
+        {
+            Body body;
+            body.SelectI1Files->setShowLatest(false);
+            QCOMPARE(loadedValue(body, tif, QPoint(2, 3)), 30000.0);
+            body.analyzer2->DarkCheck->click();
+        }
+        QDir::setCurrent(old);
+        const QString points = dir.filePath("dark-allDarkPoints.dat");
+        QVERIFY(QFileInfo::exists(points));
+        resetConfig();
+        globalCfg.define("ErrPoints", points, points);
+        Body body;
+        QCOMPARE(globalErrPoints.size(), 1);
+        QVERIFY(globalErrPoints.contains(2, 3));
+        body.SelectI1Files->setShowLatest(false);
+        QCOMPARE(loadedValue(body, tif, QPoint(2, 3)), 100.0);
     }
 
     void shiftMapIsCleared()
@@ -230,10 +316,19 @@ private slots:
     void nothingWithoutASelectedMap()
     {
         Body body;
+        body.analyzer->ShowDMuT->setChecked(true);
         QVERIFY(!body.analyzer->selectedMap());
         body.setupResAnalysisImage();
         body.showStatistics();
         QVERIFY(!body.stats.map);
+
+        // The empty default map renders nothing and stays without a picture.
+        body.analyzer->ShowDEdge->setChecked(true);
+        Analyzed2DRes* m = body.analyzer->selectedMap();
+        QCOMPARE(m, &body.analyzer->dEdgeMap);
+        body.setupResAnalysisImage();
+        QVERIFY(!m->imageValid);
+        QVERIFY(!m->image);
     }
 
     void scanSlotsIdle()

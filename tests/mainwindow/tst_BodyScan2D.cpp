@@ -560,7 +560,7 @@ private slots:
         QStringList shown;  // after each point's stamping
         connect(body.analyzer, &Analyzer::finished,
                 [&] { shown << body.analyzer->Progress->text(); });
-        QCOMPARE(body.analyzer->Progress->text(), QStringLiteral("0%"));
+        QCOMPARE(body.analyzer->Progress->text(), QStringLiteral("100.00"));
         body.start2DAnalysis();
         QCOMPARE(body.analyzer->Progress->text(), QStringLiteral(" 0.00"));
         waitForEnd(body);
@@ -572,29 +572,38 @@ private slots:
         body.dispA->clearData();
     }
 
+    // The threshold map keeps a point's correlation when it reaches corTh.
     void correlationThreshold_data()
     {
-        QTest::addColumn<double>("correlation");
-        QTest::addColumn<double>("thresholded");
-        QTest::newRow("at the threshold") << 0.9 << 0.9;
-        QTest::newRow("just below") << std::nextafter(0.9, 0.0) << 0.0;
+        QTest::addColumn<bool>("atThreshold");
+        QTest::newRow("at the threshold") << true;
+        QTest::newRow("just below") << false;
     }
     void correlationThreshold()
     {
-        QFETCH(double, correlation);
-        QFETCH(double, thresholded);
+        QFETCH(bool, atThreshold);
         Body body;
         addEdgeStack(body, 3, 2);
         boxes(body, 0, 0, 0, 0);
         selectArea(body, 0, 0, 3, 2);
         Analyzer* a = body.analyzer;
         a->Sel2DAElemA->setChecked(true);
-        a->correlation = correlation;
-        QCOMPARE(a->corTh, 0.9);
+        a->setTargetElements(QStringLiteral("Fe Ni"));
+        AnalyzeFunctions f = AnalyzeFunctions::defaults();
+        f.elems = [](const XafsSpectrum&, const QList<ElemRowInput>&, int, const ElemBgValues&,
+                     bool) {
+            ElemsAnswer e;
+            e.elemDMutN = {1, 0.5};
+            return e;
+        };
+        a->setAnalyzeFunctions(f);
+        const double correlation = Analyzer::cosineCorrelation({1, 0.5}, {1, 1});
+        a->setCorTh(atThreshold ? correlation : std::nextafter(correlation, 2.0));
         body.start2DAnalysis();
         waitForEnd(body);
+        QCOMPARE(a->correlation, correlation);
         QCOMPARE(a->elemsCorMap.valueAt(1, 1), correlation);
-        QCOMPARE(a->elemsCorThMap.valueAt(1, 1), thresholded);
+        QCOMPARE(a->elemsCorThMap.valueAt(1, 1), atThreshold ? correlation : 0.0);
         body.dispA->clearData();
     }
 

@@ -387,6 +387,8 @@ private slots:
     void analysedValuesWithoutAMap()
     {
         Body body;
+        // No map: the residual-absorption choice before such a scan.
+        body.analyzer->ShowDMuT->setChecked(true);
         MessageLog log;
         body.showAnalyzedVals();
         for (const QString& l : log.lines)

@@ -59,6 +59,7 @@ private slots:
     void repaintOnlyOnChange();
     void showOverImageRepaints();
     void noRepaintCycleWhileShown();
+    void noRepaintCycleWithTheSelectedMap();
     void tickLabelsInsideWindow_data();
     void tickLabelsInsideWindow();
     void saveSettingsPanel();
@@ -78,6 +79,8 @@ void TestBodyStats::startState()
 void TestBodyStats::showButtonWithoutMap()
 {
     Body b;
+    // No map: the residual-absorption choice before such a scan.
+    b.analyzer->ShowDMuT->setChecked(true);
     QVERIFY(!b.analyzer->selectedMap());
     QSignalSpy ranges(&b.stats, &Stats::rangeSelected);
     QTest::mouseClick(b.ShowStatistics, Qt::LeftButton);
@@ -91,6 +94,13 @@ void TestBodyStats::showButtonWithoutMap()
     QCOMPARE(b.statsRangeMax, 1.0);
     b.showStatistics();
     QCOMPARE(ranges.count(), 0);
+
+    // The empty default map: the one scan point of a window without an image counts as 0.
+    b.analyzer->ShowDEdge->setChecked(true);
+    QVERIFY(!b.analyzer->selectedMap()->hasData());
+    b.showStatistics();
+    QCOMPARE(b.stats.map, b.analyzer->selectedMap());
+    QCOMPARE(b.stats.num, 1);
 }
 
 void TestBodyStats::rangeReachesMainWindow()
@@ -125,6 +135,8 @@ void TestBodyStats::repaintOnlyOnChange()
 {
     ShownBody s;
     Body& b = s.b;
+    // The paint's own recompute must not replace the map under test: no map chosen.
+    b.analyzer->ShowDMuT->setChecked(true);
     auto m = rowMap({1, 2, 3, 4, 5, 100});
     b.stats.statsOfArea(m.get(), rowScan(6));
     QTRY_VERIFY(s.counter.paints >= 1);
@@ -150,6 +162,8 @@ void TestBodyStats::showOverImageRepaints()
 {
     ShownBody s;
     Body& b = s.b;
+    // The paint's own recompute must not replace the map under test: no map chosen.
+    b.analyzer->ShowDMuT->setChecked(true);
     auto m = rowMap({1, 2, 3});
     b.stats.statsOfArea(m.get(), rowScan(3));
     QTRY_VERIFY(s.counter.paints >= 1);
@@ -168,6 +182,7 @@ void TestBodyStats::noRepaintCycleWhileShown()
 {
     ShownBody s;
     Body& b = s.b;
+    b.analyzer->ShowDMuT->setChecked(true);
     auto m = rowMap({1, 2, 3, 4});
     // The overlay's refresh as it runs once the analyzer offers a map: a recompute at
     // every paint of the display.
@@ -179,6 +194,29 @@ void TestBodyStats::noRepaintCycleWhileShown()
     // Each paint of the display refreshes the statistics; that must settle, not loop.
     QVERIFY(s.paintsWithin(500) <= 2);
     QVERIFY(s.paintsWithin(300) == 0);
+}
+
+void TestBodyStats::noRepaintCycleWithTheSelectedMap()
+{
+    ShownBody s;
+    Body& b = s.b;
+    // The analyzer's own map, filled, recomputed by every paint.
+    Analyzed2DRes& m = b.analyzer->dEdgeMap;
+    AnalyzeCond ac;
+    ac.set(4, 1, 0, 0, QRectF(0, 0, 4, 1));
+    m.setAnalyzeCond(ac);
+    for (int x = 0; x < 4; x++)
+        m.setData(x, 0, 0, 0, x + 1);
+    m.genImg();
+    b.stats.show();
+    b.showStatistics();
+    b.statsRangeOn = true;
+    b.stats.ShowOverImage->setChecked(true);
+    b.dispA->update();
+    QTRY_VERIFY(s.counter.paints >= 1);
+    QVERIFY(s.paintsWithin(500) <= 2);
+    QVERIFY(s.paintsWithin(300) == 0);
+    QCOMPARE(b.stats.map, &m);
 }
 
 void TestBodyStats::tickLabelsInsideWindow_data()

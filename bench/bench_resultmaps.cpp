@@ -1,0 +1,148 @@
+// Result maps: the colour-scale pass over every map of the analyzer (three renders per map)
+// against rendering each map once with its settings in place, and a paint of the main
+// display with a large selected map and its statistics shown.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "Analyzer.h"
+#include "Body.h"
+#include "ColorBar.h"
+#include "ColorTables.h"
+#include "ImgDispA.h"
+#include "LCFReference.h"
+#include "Stats.h"
+#include "TiffData.h"
+
+namespace {
+void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+void fillMap(Analyzed2DRes& m, int n, double off)
+{
+    AnalyzeCond ac;
+    ac.set(n, n, 0, 0, QRectF(0, 0, n, n));
+    m.setAnalyzeCond(ac);
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++)
+            m.setData(x, y, 0, 0, off + 0.001 * x + 0.002 * y);
+    m.genImg();
+}
+
+QList<Analyzed2DRes*> passMaps(Analyzer& a)
+{
+    QList<Analyzed2DRes*> l;
+    for (LCFReference* r : a.lcfRefs)
+        l << r->maps.at(0) << r->maps.at(1);
+    l << &a.zansaMap << &a.dEdgeMap << &a.dMutMap << &a.restMap << &a.ratiMap;
+    return l;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+        .count();
+}
+
+// Alternates the pass as built and the render-once form on the same maps; medians in ms.
+void BM_ColorScalePass(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    ColorBar bar;
+    mainColorBar = &bar;
+    Analyzer a;
+    int k = 0;
+    for (Analyzed2DRes* m : passMaps(a))
+        fillMap(*m, n, k++);
+    a.FixedScale->setChecked(true);
+    std::vector<double> pass, once;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        a.colorScaleChanged();
+        pass.push_back(msSince(t0));
+        t0 = std::chrono::steady_clock::now();
+        for (Analyzed2DRes* m : passMaps(a)) {
+            m->fixedScale = true;
+            m->fixedMin = 0;
+            m->fixedMax = 1;
+            m->useUpperLimit = false;
+            m->genImg();
+        }
+        once.push_back(msSince(t0));
+    }
+    state.counters["pass_ms"] = median(pass);
+    state.counters["once_ms"] = median(once);
+    state.counters["ratio"] = median(once) > 0 ? median(pass) / median(once) : 0;
+    state.counters["maps"] = double(passMaps(a).size());
+    mainColorBar = nullptr;
+}
+
+// One paint of the main display: a 2048 x 2048 image with "a2d dEdge" over it, the
+// statistics window shown with its range marks over the image, at the given "A. Step"
+// (-1: "A. Step" 0 and no statistics, the paint alone).
+void BM_PaintWithStatistics(benchmark::State& state)
+{
+    const int n = 2048;
+    const bool withStats = state.range(0) >= 0;
+    const int step = std::max(0, int(state.range(0)));
+    Body b;
+    auto* d = new TiffData;
+    d->type = FloatData;
+    d->width = n;
+    d->height = n;
+    for (int y = 0; y < n; ++y)
+        d->rows.append(new float[size_t(n)]());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            d->setValue(x, y, 100 + x % 7 + y % 5);
+    d->energy = 9000;
+    b.i1Images << d;
+    b.imgW = b.imgH = n;
+    b.aHWidth_->setText(QString::number(step));
+    b.aVWidth_->setText(QString::number(step));
+    b.dispA->resize(800, 800);
+    b.dispA->setData(d);
+    b.dispA->resetImageViewWindow();
+    fillMap(b.analyzer->dEdgeMap, n, 0);
+    b.ShowResAnalysis->setChecked(true);
+    b.selectedNewRef();
+    if (withStats) {
+        b.stats.show();
+        b.showStatistics();
+        b.statsRangeOn = true;
+        b.stats.ShowOverImage->setChecked(true);
+    }
+    QImage shot(b.dispA->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        b.dispA->render(&shot);
+        benchmark::DoNotOptimize(shot.bits());
+    }
+    b.dispA->clearData();
+}
+}
+
+BENCHMARK(BM_ColorScalePass)->Arg(512)->Arg(2048)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWithStatistics)->Arg(-1)->Arg(0)->Arg(10)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    qInstallMessageHandler(dropMessages);
+    QApplication app(argc, argv);
+    initColorTables();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
