@@ -318,6 +318,63 @@ const std::initializer_list<CmdRow> kRows = {
      [](Body& b, const CmdLine& c) { b.analyzer->selectImage(batchInt(c.param(0))); return true; }},
     {EX_ANALYZER_SELECT_IMAGE_TYPE, Done::Now,
      [](Body& b, const CmdLine& c) { b.analyzer->setImageType(batchInt(c.param(0))); return true; }},
+    // analyzer: colour scales of the result maps
+    {EX_ANALYZER_SET_FIXED_SCALE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setFixedScale(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_SET_SCALE_MAX, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setDMutScaleMax(batchReal(c.param(0)));
+         b.analyzer->setRatioScaleMax(batchReal(c.param(0)));
+         return true;
+     }},
+    {EX_ANALYZER_SET_SCALE_MIN, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setDMutScaleMin(batchReal(c.param(0)));
+         b.analyzer->setRatioScaleMin(batchReal(c.param(0)));
+         return true;
+     }},
+    {EX_ANALYZER_SET_DMUT_SCALE_MAX, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setDMutScaleMax(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_SET_DMUT_SCALE_MIN, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setDMutScaleMin(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_SET_RATIO_SCALE_MAX, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setRatioScaleMax(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_SET_RATIO_SCALE_MIN, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setRatioScaleMin(batchReal(c.param(0))); return true; }},
+    // analyzer: element rows
+    {EX_ANALYZER_TARGET_ELEMENTS, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setTargetElements(c.param(0)); return true; }},
+    {EX_ANALYZER_ELEMS_SELECT_TARGET, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->selectElemsTarget(c.param(0));
+         b.dispImgSelected(true);
+         return true;
+     }},
+    {EX_ANALYZER_ELEMS_SORT_BY_AN, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setSortByANo(batchFlag(c.param(0))); return true; }},
+    {EX_ANALYZER_ELEMS_SELECT_SHOW, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->selectElemsShow(c.param(0));
+         b.dispImgSelected(true);
+         return true;
+     }},
+    {EX_ANALYZER_ELEMS_SET_DEVS, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setElemsDE(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_ELEMS_SET_CORR_TH, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setCorTh(batchReal(c.param(0))); return true; }},
+    {EX_ANALYZER_ELEMS_SELECT_DISP_MODE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->selectElemsDispMode(batchInt(c.param(0))); return true; }},
+    {EX_ANALYZER_ELEMS_SET_USE, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setElemUse(c.param(0), batchFlag(c.param(1))); return true; }},
+    {EX_ANALYZER_ELEMS_ROI, Done::Now,
+     [](Body& b, const CmdLine& c) {
+         b.analyzer->setElemROI(c.param(0), batchReal(c.param(1)), batchReal(c.param(2)));
+         return true;
+     }},
+    {EX_ANALYZER_ELEMS_THDMUT, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setElemThDMut(c.param(0), batchReal(c.param(1))); return true; }},
+    {EX_ANALYZER_ELEMS_NO_NEG, Done::Now,
+     [](Body& b, const CmdLine& c) { b.analyzer->setElemNoNeg(c.param(0), batchFlag(c.param(1))); return true; }},
     // analyzer: edge shift
     {EX_ANALYZER_DEDGE_SELECT_MODE, Done::Now,
      [](Body& b, const CmdLine& c) { b.analyzer->setDEdgeMode(batchInt(c.param(0))); return true; }},

@@ -9,6 +9,7 @@
 #include "BatchCtrl.h"
 #include "BatchKeywords.h"
 #include "CalibCtrl.h"
+#include "ElemCtrl.h"
 #include "LCFReference.h"
 #include "SaveDataCfg.h"
 #include "XafsFileSelect.h"
@@ -429,6 +430,78 @@ private slots:
         QCOMPARE(run(b, "analyzer_dEdge_comp_file_name " + dir.filePath("no-such.dat"), 50),
                  QList<int>({EX_ANALYZER_DEDGE_COMP_FILE_NAME}));
         QVERIFY(b.analyzer->dEdgeRef.points.isEmpty());
+    }
+
+    // Each scale setter ends in one pass of the colour scale, one changedSelection().
+    void scaleRows()
+    {
+        Body& b = rowBody();
+        run(b, "analyzer_set_fixed_scale 0");
+        QSignalSpy sel(b.analyzer, &Analyzer::changedSelection);
+        QCOMPARE(run(b, "analyzer_set_scale_max 5"), QList<int>({EX_ANALYZER_SET_SCALE_MAX}));
+        QCOMPARE(b.analyzer->DMutScaleMax->text(), QString("5"));
+        QCOMPARE(b.analyzer->RatioScaleMax->text(), QString("5"));
+        QCOMPARE(sel.count(), 2);
+        QCOMPARE(run(b, "analyzer_set_scale_min 1234567"), QList<int>({EX_ANALYZER_SET_SCALE_MIN}));
+        QCOMPARE(b.analyzer->DMutScaleMin->text(), QString("1.23457e+06"));
+        QCOMPARE(b.analyzer->RatioScaleMin->text(), QString("1.23457e+06"));
+        QCOMPARE(sel.count(), 4);
+        QCOMPARE(run(b, "analyzer_set_dMut_scale_max 2"), QList<int>({EX_ANALYZER_SET_DMUT_SCALE_MAX}));
+        QCOMPARE(run(b, "analyzer_set_dMut_scale_min -1"), QList<int>({EX_ANALYZER_SET_DMUT_SCALE_MIN}));
+        QCOMPARE(run(b, "analyzer_set_ratio_scale_max 0.5"), QList<int>({EX_ANALYZER_SET_RATIO_SCALE_MAX}));
+        QCOMPARE(run(b, "analyzer_set_ratio_scale_min x"), QList<int>({EX_ANALYZER_SET_RATIO_SCALE_MIN}));
+        QCOMPARE(sel.count(), 8);
+        QCOMPARE((QStringList{b.analyzer->DMutScaleMax->text(), b.analyzer->DMutScaleMin->text(),
+                              b.analyzer->RatioScaleMax->text(), b.analyzer->RatioScaleMin->text()}),
+                 (QStringList{"2", "-1", "0.5", "0"}));
+        // A change runs the pass twice (toggled, then the command's own); no change once.
+        QCOMPARE(run(b, "analyzer_set_fixed_scale 1"), QList<int>({EX_ANALYZER_SET_FIXED_SCALE}));
+        QCOMPARE(sel.count(), 10);
+        QCOMPARE(run(b, "analyzer_set_fixed_scale 1"), QList<int>({EX_ANALYZER_SET_FIXED_SCALE}));
+        QCOMPARE(sel.count(), 11);
+        QVERIFY(b.analyzer->FixedScale->isChecked());
+    }
+
+    void elementRows()
+    {
+        Body& b = rowBody();
+        Analyzer& a = *b.analyzer;
+        QCOMPARE(run(b, "analyzer_target_elements Fe,Ni-K"), QList<int>({EX_ANALYZER_TARGET_ELEMENTS}));
+        QCOMPARE(a.elems.size(), 2);
+        QCOMPARE(a.elems.at(0)->Name->text(), QString("Fe-K"));
+        QCOMPARE(a.elems.at(1)->Name->text(), QString("Ni-K"));
+        QCOMPARE(run(b, "analyzer_elems_select_target Ni-K"), QList<int>({EX_ANALYZER_ELEMS_SELECT_TARGET}));
+        QVERIFY(a.elems.at(1)->MainTarget->isChecked());
+        QCOMPARE(run(b, "analyzer_elems_select_target Zn"), QList<int>({EX_ANALYZER_ELEMS_SELECT_TARGET}));
+        QVERIFY(a.elems.at(0)->MainTarget->isChecked());
+        QSignalSpy sel(&a, &Analyzer::changedSelection);
+        QCOMPARE(run(b, "analyzer_elems_select_show 5"), QList<int>({EX_ANALYZER_ELEMS_SELECT_SHOW}));
+        QCOMPARE(sel.count(), 1);
+        QCOMPARE(run(b, "analyzer_elems_roi Fe-K 7100 7200"), QList<int>({EX_ANALYZER_ELEMS_ROI}));
+        QCOMPARE(a.elems.at(0)->roiStart(), 7100.0);
+        QCOMPARE(a.elems.at(0)->roiEnd(), 7200.0);
+        const double niStart = a.elems.at(1)->roiStart();
+        QCOMPARE(run(b, "analyzer_elems_roi Fe 1 2"), QList<int>({EX_ANALYZER_ELEMS_ROI}));
+        QCOMPARE(a.elems.at(0)->roiStart(), 7100.0);
+        QCOMPARE(a.elems.at(1)->roiStart(), niStart);
+        QCOMPARE(run(b, "analyzer_elems_thdmut Ni-K 0.25"), QList<int>({EX_ANALYZER_ELEMS_THDMUT}));
+        QCOMPARE(a.elems.at(1)->thDMut(), 0.25);
+        QCOMPARE(run(b, "analyzer_elems_no_neg Ni-K 1"), QList<int>({EX_ANALYZER_ELEMS_NO_NEG}));
+        QVERIFY(a.elems.at(1)->NoNeg->isChecked());
+        a.elems.at(1)->Use->setChecked(true);
+        QCOMPARE(run(b, "analyzer_elems_set_use 1 0"), QList<int>({EX_ANALYZER_ELEMS_SET_USE}));
+        QVERIFY(!a.elems.at(1)->Use->isChecked());
+        QCOMPARE(run(b, "analyzer_elems_set_deVs 12"), QList<int>({EX_ANALYZER_ELEMS_SET_DEVS}));
+        QCOMPARE(a.elems.at(0)->prePostDE(), 12.0);
+        QCOMPARE(a.elems.at(1)->prePostDE(), 12.0);
+        QCOMPARE(run(b, "analyzer_elems_sort_by_an 1"), QList<int>({EX_ANALYZER_ELEMS_SORT_BY_AN}));
+        QCOMPARE(run(b, "analyzer_elems_set_corr_th 0.8"), QList<int>({EX_ANALYZER_ELEMS_SET_CORR_TH}));
+        QCOMPARE(a.CorTh->text(), QString("0.8"));
+        QCOMPARE(run(b, "analyzer_elems_select_disp_mode 9"), QList<int>({EX_ANALYZER_ELEMS_SELECT_DISP_MODE}));
+        // Only the first parameter is the list.
+        QCOMPARE(run(b, "analyzer_target_elements Fe Ni"), QList<int>({EX_ANALYZER_TARGET_ELEMENTS}));
+        QCOMPARE(a.elems.size(), 1);
+        QCOMPARE(a.elems.at(0)->Name->text(), QString("Fe-K"));
     }
 
     void sumUpWordHasNoAction()

@@ -53,9 +53,6 @@ int expectedCompletion(int id, bool withParams)
     if (id == EX_ANALYZER_EXEC_2DA || id == EX_ANALYZER_EXEC_LCF || id == EX_ANALYZER_EXEC_ELEMS
         || id == EX_ANALYZER_EXEC_RA)
         return EX_NOT_EX_CMD;
-    if ((id >= EX_ANALYZER_SET_FIXED_SCALE && id <= EX_ANALYZER_SET_RATIO_SCALE_MIN)
-        || (id >= EX_ANALYZER_TARGET_ELEMENTS && id <= EX_ANALYZER_ELEMS_NO_NEG))
-        return EX_NOT_EX_CMD;   // not built yet
     return id;
 }
 
@@ -317,10 +314,9 @@ private slots:
         QCOMPARE(body->batchCtrl->BatchLogs->toPlainText(),
                  QString("Err: analyzer_select_main_mode_sumUp 1 \n"));
         QVERIFY(!dbg.has("not built yet"));
-        // A row of a later version says so once on the debug stream.
-        QCOMPARE(run(*body, "analyzer_set_fixed_scale 1"), QList<int>({EX_NOT_EX_CMD}));
-        QCOMPARE(dbg.count("not built yet"), 1);
-        QVERIFY(body->batchCtrl->BatchLogs->toPlainText().endsWith("Err: analyzer_set_fixed_scale 1\n"));
+        // Every id has its action now.
+        QCOMPARE(run(*body, "analyzer_set_fixed_scale 1"), QList<int>({EX_ANALYZER_SET_FIXED_SCALE}));
+        QCOMPARE(dbg.count("not built yet"), 0);
     }
 
     void loadWithoutFileNameReportsAtOnce()
