@@ -274,8 +274,10 @@ private slots:
             owned << new Analyzed2DRes(QString::number(i));
             stamp(*owned.last(), b.analyzeCond, i);
         }
-        b.elemMaps = owned;
-        b.elemMaps << nullptr;              // a row gone since the scan
+        b.elemMaps.clear();
+        for (Analyzed2DRes* m : owned)
+            b.elemMaps << m;
+        b.elemMaps << QPointer<Analyzed2DRes>();   // a row gone since the scan
         Analyzed2DRes empty;
         b.elemMaps << &empty;               // never filled
         for (Analyzed2DRes* m : {&a.dMutMap, &a.restMap, &a.ratiMap})
