@@ -4,6 +4,8 @@
 // 1024 hot pixels tracked, five files written).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,7 +21,6 @@
 #include "TiffData.h"
 
 namespace {
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 constexpr int side = 2048;
 constexpr int images = 100;
@@ -111,15 +112,5 @@ BENCHMARK(BM_DarkCheck)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitio
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    qInstallMessageHandler(dropMessages);
-    QApplication app(argc, argv);
-    initColorTables();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theFixture.reset();
-    return 0;
+    return bench::runOffscreen(argc, argv, [] { theFixture.reset(); });
 }

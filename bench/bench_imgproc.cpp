@@ -3,6 +3,8 @@
 // one plane drawing and a climb of 10 steps.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <cmath>
 #include <map>
@@ -13,7 +15,6 @@
 #include "TiffData.h"
 
 namespace {
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // A float image of a broad Gaussian blob moved by (d, d) from the centre, on a zero
 // background (a raised one gives the edge image a frame brighter than the blob).
@@ -135,14 +136,5 @@ BENCHMARK(BM_Climb10Steps)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    qInstallMessageHandler(dropMessages);
-    QApplication app(argc, argv);
-    initColorTables();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -2,33 +2,15 @@
 // XafsSpectrum is built and normalised per scan step.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include "XafsSpectrum.h"
 
 #include <cmath>
 
 namespace {
-// A Cu K edge over 8800..9200 eV with a Victoreen-like background and a little noise.
-Spectrum edgeSpectrum(int n, double shift = 0)
-{
-    Spectrum s;
-    const double e0 = 8800, e1 = 9200;
-    for (int i = 0; i < n; ++i) {
-        const double e = e0 + (e1 - e0) * i / (n - 1);
-        const double lam = 12398.424360387684 / e;
-        const double bg = 0.1 + 0.02 * lam * lam * lam;
-        const double edge = 0.5 * (1 + std::tanh((e - 8985 - shift) / 2.5));
-        s.add(e, bg + 0.8 * edge + 0.002 * std::sin(i * 1.7));
-    }
-    return s;
-}
-
-SuggestElm cuK()
-{
-    SuggestElm se;
-    se.valid = true;
-    se.E0 = 8984.36029;
-    return se;
-}
+using bench::cuK;
+using bench::edgeSpectrum;
 
 void BM_Normalize(benchmark::State& state)
 {

@@ -3,6 +3,8 @@
 // display with a large selected map and its statistics shown.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "TiffData.h"
 
 namespace {
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 void fillMap(Analyzed2DRes& m, int n, double off)
 {
@@ -135,14 +136,5 @@ BENCHMARK(BM_PaintWithStatistics)->Arg(-1)->Arg(0)->Arg(10)->Repetitions(5)->Rep
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    qInstallMessageHandler(dropMessages);
-    QApplication app(argc, argv);
-    initColorTables();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }
