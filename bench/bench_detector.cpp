@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "Analyzer.h"
 #include "Analyzer2.h"
@@ -84,17 +87,58 @@ Fixture& fixture()
     return *theFixture;
 }
 
+// The same sums taken point by point, every image at each point: the order of the
+// walk's first version, kept here as the reference the row-wise sum-up is timed against.
+void pointByPointSumUp(Body& b, Analyzed2DRes& map)
+{
+    AnalyzeCond ac;
+    b.fillAnalyzeCond(&ac);
+    map.clear();
+    map.setAnalyzeCond(ac);
+    const qsizetype n = b.i1Images.size();
+    do {
+        double sum = 0;
+        for (const SumUpCtrl::Range& r : b.analyzer->SumUpC->ranges)
+            for (qsizetype j = std::max<qsizetype>(r.from, 0); j < std::min<qsizetype>(r.to, n); ++j)
+                sum += b.i1Images.at(j)->boxSum(ac.ix, ac.iy, ac.hw, ac.vw, b.oddSquare);
+        map.setData(ac.ix, ac.iy, ac.hw, ac.vw, sum);
+    } while (ac.next());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Rounds alternate between the point-by-point reference and doSumUp (picture and file
+// included); medians of each.
 void BM_SumUpTwoRanges(benchmark::State& state)
 {
     Fixture& f = fixture();
     f.body->aHWidth_->setText(QString::number(state.range(0)));
     f.body->aVWidth_->setText(QString::number(state.range(0)));
+    Analyzed2DRes reference;
+    std::vector<double> tp, tr;
     for (auto _ : state) {
-        f.body->doSumUp();
-        benchmark::DoNotOptimize(f.body->analyzer->sumUpMap.data.data());
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer t;
+            t.start();
+            pointByPointSumUp(*f.body, reference);
+            tp.push_back(t.nsecsElapsed() * 1e-6);
+            t.restart();
+            f.body->doSumUp();
+            tr.push_back(t.nsecsElapsed() * 1e-6);
+            benchmark::DoNotOptimize(f.body->analyzer->sumUpMap.data.data());
+        }
     }
     if (f.body->analyzer->sumUpMap.width() != side)
         state.SkipWithError("no map");
+    if (reference.data != f.body->analyzer->sumUpMap.data)
+        state.SkipWithError("the sums differ from the point-by-point reference");
+    state.counters["point_by_point_ms"] = median(tp);
+    state.counters["sum_up_ms"] = median(tr);
+    state.counters["speed_up"] = median(tp) / median(tr);
 }
 
 void BM_DarkCheck(benchmark::State& state)
@@ -107,7 +151,7 @@ void BM_DarkCheck(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_SumUpTwoRanges)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SumUpTwoRanges)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DarkCheck)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)

@@ -185,21 +185,48 @@ void Body::doSumUp()
 
     const QList<SumUpCtrl::Range>& ranges = analyzer->SumUpC->ranges;
     const qsizetype n = i1Images.size();
-    do {
-        if (ac.newLine) {
-            qDebug() << "sum up: row" << ac.iy << "min" << (map.procSelected ? map.procMin : map.min)
-                     << "max" << (map.procSelected ? map.procMax : map.max);
-        }
-        double sum = 0;
+    // The points are summed a row of the walk at a time, image by image, so that each
+    // image is read along the row instead of every image being touched at each point.
+    // Each point still adds its terms in range and image order: the sums do not change.
+    struct Point {
+        int ix, iy, hw, vw;
+    };
+    constexpr size_t maxBatch = 8192;
+    std::vector<Point> batch;
+    std::vector<double> sums;
+    batch.reserve(std::min<size_t>(maxBatch, size_t(std::max(ac.x1 - ac.x0, 1))));
+    auto flush = [&] {
+        sums.assign(batch.size(), 0.0);
         for (const SumUpCtrl::Range& r : ranges) {
             // Only the part of the range inside the stack adds anything.
             const qsizetype from = std::max<qsizetype>(r.from, 0);
             const qsizetype to = std::min<qsizetype>(r.to, n);
-            for (qsizetype j = from; j < to; ++j)
-                sum += i1Images.at(j)->boxSum(ac.ix, ac.iy, ac.hw, ac.vw, oddSquare);
+            for (qsizetype j = from; j < to; ++j) {
+                const TiffData* img = i1Images.at(j);
+                for (size_t p = 0; p < batch.size(); ++p) {
+                    const Point& q = batch[p];
+                    sums[p] += img->boxSum(q.ix, q.iy, q.hw, q.vw, oddSquare);
+                }
+            }
         }
-        map.setData(ac.ix, ac.iy, ac.hw, ac.vw, sum);
+        for (size_t p = 0; p < batch.size(); ++p) {
+            const Point& q = batch[p];
+            map.setData(q.ix, q.iy, q.hw, q.vw, sums[p]);
+        }
+        batch.clear();
+    };
+    do {
+        if (ac.newLine) {
+            // The extremes in the line are those of every row before.
+            flush();
+            qDebug() << "sum up: row" << ac.iy << "min" << (map.procSelected ? map.procMin : map.min)
+                     << "max" << (map.procSelected ? map.procMax : map.max);
+        }
+        batch.push_back({ac.ix, ac.iy, ac.hw, ac.vw});
+        if (batch.size() >= maxBatch)
+            flush();
     } while (ac.next());
+    flush();
 
     map.genImg();
     // No picture without images or without a colour bar: then there is nothing to save.

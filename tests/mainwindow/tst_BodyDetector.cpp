@@ -213,6 +213,61 @@ private slots:
                 QCOMPARE(m.valueAt(x, y), (x == 6 || y == 6) ? 0.0 : 16.0);
     }
 
+    // Values whose sums depend on the order of the additions: every point must equal the
+    // point-by-point sum over the ranges in list order, bit for bit, whatever the box.
+    void sumUpEqualsPointByPointSums_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("odd");
+        QTest::newRow("A. Step 0") << 0 << true;
+        QTest::newRow("A. Step 1, odd") << 1 << true;
+        QTest::newRow("A. Step 2, even") << 2 << false;
+        QTest::newRow("A. Step 3, odd") << 3 << true;
+    }
+    void sumUpEqualsPointByPointSums()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, odd);
+        InTempFolder tmp;
+        Body& b = *body;
+        const int w = 23, h = 17;
+        for (int k = 0; k < 9; ++k)
+            b.i1Images << image(w, h, 9000 + k, [k](int x, int y) {
+                // magnitudes from 1 to 1e15: double sums of such floats round
+                return std::sin(0.37 * x + 1.1 * y + k) * std::pow(10.0, 5 * ((x + 2 * y + k) % 4));
+            });
+        b.imgW = w;
+        b.imgH = h;
+        selectWhole(b);
+        b.aHWidth_->setText(QString::number(step));
+        b.aVWidth_->setText(QString::number(step));
+        b.OddSquare->setChecked(odd);
+        const QList<QPair<int, int>> ranges = {{0, 4}, {2, 9}, {7, 20}, {-3, 1}};
+        for (const auto& r : ranges)
+            addRange(b, QString::number(r.first), QString::number(r.second));
+        b.analyzer->AskSumUp->click();
+
+        AnalyzeCond ac;
+        b.fillAnalyzeCond(&ac);
+        Analyzed2DRes expected;
+        expected.setAnalyzeCond(ac);
+        do {
+            double sum = 0;
+            for (const auto& r : ranges)
+                for (int j = std::max(r.first, 0); j < std::min(r.second, 9); ++j)
+                    sum += b.i1Images.at(j)->boxSum(ac.ix, ac.iy, ac.hw, ac.vw, odd);
+            expected.setData(ac.ix, ac.iy, ac.hw, ac.vw, sum);
+        } while (ac.next());
+        const Analyzed2DRes& m = b.analyzer->sumUpMap;
+        QCOMPARE(m.width(), w);
+        QCOMPARE(m.height(), h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                QVERIFY2(m.valueAt(x, y) == expected.valueAt(x, y),
+                         qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+        QVERIFY(m.min == expected.min && m.max == expected.max);
+    }
+
     // Without a selection the walk covers the visible window, margins included; the map
     // keeps the image's size and margin points add what their boxes cover of it.
     void sumUpLetterbox()
