@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "Analyzer.h"
 #include "Body.h"
 #include "ColorBar.h"
+#include "ChCoord.h"
 #include "ColorTables.h"
+#include "ImageOverlay.h"
 #include "ImgDispA.h"
 #include "LCFReference.h"
 #include "Stats.h"
@@ -131,7 +134,65 @@ void BM_PaintWithStatistics(benchmark::State& state)
 }
 }
 
+// The statistics' marks of a 2048 x 2048 map in an 800 x 800 picture: the batched
+// drawing against one painter call per mark, alternating, medians of 5 rounds.
+// range(0): the box's half width.
+void BM_MarksInRange(benchmark::State& state)
+{
+    const int n = 2048, half = int(state.range(0));
+    Analyzed2DRes map;
+    AnalyzeCond ac;
+    ac.set(n, n, 0, 0, QRectF(0, 0, n, n));
+    map.setAnalyzeCond(ac);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            map.setData(x, y, 0, 0, (x * 7 + y * 3) % 10);
+    ChCoord c;
+    c.setWindow(0, 0, 800, 800);
+    c.setRealRange(0, 0, n, n);
+    QImage a(800, 800, QImage::Format_RGB32), b(800, 800, QImage::Format_RGB32);
+    std::vector<double> tOne, tBatched;
+    using clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            a.fill(Qt::black);
+            auto t0 = clock::now();
+            {
+                QPainter p(&a);
+                p.setPen(QColor(255, 200, 200));
+                AnalyzeCond w = ac;
+                w.rewind();
+                do {
+                    const double v = map.valueAt(w.ix, w.iy);
+                    if (v >= 2 && v <= 6)
+                        p.drawRect(screenRectOf(c, double(w.ix) - half, double(w.iy) - half,
+                                                2.0 * half, 2.0 * half));
+                } while (w.next());
+            }
+            tOne.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+            b.fill(Qt::black);
+            t0 = clock::now();
+            {
+                QPainter p(&b);
+                p.setPen(QColor(255, 200, 200));
+                benchmark::DoNotOptimize(drawPointsInRange(&p, c, map, ac, half, half, 2, 6));
+            }
+            tBatched.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        }
+    }
+    if (a != b)
+        state.SkipWithError("the pictures differ");
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["one_call_per_mark_ms"] = median(tOne);
+    state.counters["batched_ms"] = median(tBatched);
+    state.counters["speed_up"] = median(tOne) / median(tBatched);
+}
+
 BENCHMARK(BM_ColorScalePass)->Arg(512)->Arg(2048)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarksInRange)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWithStatistics)->Arg(-1)->Arg(0)->Arg(10)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

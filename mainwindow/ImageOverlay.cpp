@@ -1,8 +1,13 @@
 #include "ImageOverlay.h"
 
+#include <QList>
 #include <QPainter>
+#include <QPaintDevice>
+#include <QPen>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "AnalyzeCond.h"
 #include "Analyzed2DRes.h"
@@ -65,16 +70,73 @@ double surfaceValue(const Analyzed2DRes& map, int x, int y)
 int drawPointsInRange(QPainter* p, const ChCoord& c, const Analyzed2DRes& map,
                       const AnalyzeCond& scan, int hw, int hh, double lo, double hi)
 {
+    // One painter call per mark made a paint of a large map take seconds: the marks go
+    // in batches. When drawing a mark twice cannot change a pixel (opaque solid pen, no
+    // fill, no antialiasing, plain composition), a mark already drawn is left out; many
+    // map points share a screen position when the map is larger than the display. The
+    // count still includes every mark.
+    const QPen pen = p->pen();
+    const bool repeatChangesNothing =
+        p->compositionMode() == QPainter::CompositionMode_SourceOver
+        && !p->testRenderHint(QPainter::Antialiasing) && p->brush().style() == Qt::NoBrush
+        && (pen.style() == Qt::NoPen
+            || (pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255));
+    // Marks wholly outside the device change no pixel either; checked where the painter
+    // only translates, as a widget's painter does.
+    const QTransform t = p->deviceTransform();
+    const bool plainTranslation = t.type() <= QTransform::TxTranslate && p->device();
+    QRect device;
+    if (plainTranslation) {
+        const int m = int(std::ceil(std::max(pen.widthF(), 1.0))) + 2;
+        const qreal dpr = std::max<qreal>(p->device()->devicePixelRatioF(), 1);
+        device = QRect(0, 0, int(std::ceil(p->device()->width() * dpr)),
+                       int(std::ceil(p->device()->height() * dpr)))
+                     .adjusted(-m, -m, m, m)
+                     .translated(-int(std::floor(t.dx())), -int(std::floor(t.dy())));
+    }
+    // The marks of one scan share their size; those of that size with a corner on the
+    // device are remembered by that corner.
+    std::vector<bool> drawn;
+    QSize markSize(-1, -1);
+    if (plainTranslation && repeatChangesNothing)
+        drawn.assign(size_t(device.width()) * size_t(device.height()), false);
+    constexpr qsizetype batchSize = 4096;
+    QList<QRect> batch;
+    batch.reserve(batchSize);
     int marked = 0;
     AnalyzeCond w = scan;
     w.rewind();
     do {
         const double v = map.valueAt(w.ix, w.iy);
         if (v >= lo && v <= hi) {
-            p->drawRect(screenRectOf(c, double(w.ix) - hw, double(w.iy) - hh, 2.0 * hw,
-                                     2.0 * hh));
+            const QRect r = screenRectOf(c, double(w.ix) - hw, double(w.iy) - hh, 2.0 * hw,
+                                         2.0 * hh);
             marked++;
+            // normalized(): the outline of an empty rectangle still covers its corner
+            if (plainTranslation
+                && !device.intersects(QRect(r.topLeft(), r.size().expandedTo(QSize(1, 1)))))
+                continue;
+            if (!drawn.empty()) {
+                if (markSize.width() < 0)
+                    markSize = r.size();
+                if (r.size() == markSize && device.contains(r.topLeft())) {
+                    const size_t i = size_t(r.y() - device.y()) * size_t(device.width())
+                                     + size_t(r.x() - device.x());
+                    if (drawn[i])
+                        continue;
+                    drawn[i] = true;
+                }
+            } else if (repeatChangesNothing && !batch.isEmpty() && batch.last() == r) {
+                continue;
+            }
+            batch.append(r);
+            if (batch.size() == batchSize) {
+                p->drawRects(batch.constData(), int(batch.size()));
+                batch.clear();
+            }
         }
     } while (w.next());
+    if (!batch.isEmpty())
+        p->drawRects(batch.constData(), int(batch.size()));
     return marked;
 }

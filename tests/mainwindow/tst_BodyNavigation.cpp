@@ -703,6 +703,83 @@ private slots:
         QCOMPARE(twice.pixel(140, 125), before.pixel(140, 125));
     }
 
+    // The marks of a map larger than the display, drawn as they are (batched, repeats and
+    // off-device marks left out where that changes nothing), against one rectangle per
+    // mark: the same pixels and the same count, whatever the pen, the hints, the
+    // composition, the box or a painter that is moved.
+    void statisticsPointsSamePixelsAsOneRectEach_data()
+    {
+        QTest::addColumn<int>("half");
+        QTest::addColumn<QColor>("pen");
+        QTest::addColumn<bool>("antialias");
+        QTest::addColumn<bool>("xorMode");
+        QTest::addColumn<QPoint>("offset");
+        // At half a pixel per map pixel, a box of half width 1 or less is empty on screen.
+        QTest::newRow("points, opaque") << 0 << QColor(255, 200, 200) << false << false << QPoint();
+        QTest::newRow("boxes, opaque") << 2 << QColor(255, 200, 200) << false << false << QPoint();
+        QTest::newRow("negative boxes") << -3 << QColor(0, 0, 255) << false << false << QPoint();
+        QTest::newRow("translucent pen") << 2 << QColor(255, 0, 0, 90) << false << false << QPoint();
+        QTest::newRow("antialiased") << 3 << QColor(255, 0, 0) << true << false << QPoint();
+        QTest::newRow("xor") << 2 << QColor(255, 255, 255) << false << true << QPoint();
+        QTest::newRow("moved painter") << 2 << QColor(255, 200, 200) << false << false
+                                       << QPoint(-37, 23);
+    }
+    void statisticsPointsSamePixelsAsOneRectEach()
+    {
+        QFETCH(int, half);
+        QFETCH(QColor, pen);
+        QFETCH(bool, antialias);
+        QFETCH(bool, xorMode);
+        QFETCH(QPoint, offset);
+        const int w = 301, h = 203;
+        Analyzed2DRes map;
+        AnalyzeCond ac;
+        ac.set(w, h, 0, 0, QRectF(0, 0, w, h));
+        map.setAnalyzeCond(ac);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                map.setData(x, y, 0, 0, (x * 7 + y * 3) % 10);
+        ChCoord c;
+        // The map overhangs the 120 x 80 image on every side.
+        c.setWindow(-15, -10, 135, 90);
+        c.setRealRange(0, 0, w, h);
+
+        auto paint = [&](bool oneEach, int* count) {
+            QImage img(120, 80, QImage::Format_RGB32);
+            img.fill(QColor(20, 40, 60));
+            QPainter p(&img);
+            p.translate(offset);
+            p.setPen(pen);
+            p.setRenderHint(QPainter::Antialiasing, antialias);
+            if (xorMode)
+                p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            if (oneEach) {
+                int n = 0;
+                AnalyzeCond wk = ac;
+                wk.rewind();
+                do {
+                    const double v = map.valueAt(wk.ix, wk.iy);
+                    if (v >= 2 && v <= 6) {
+                        p.drawRect(screenRectOf(c, double(wk.ix) - half, double(wk.iy) - half,
+                                                2.0 * half, 2.0 * half));
+                        n++;
+                    }
+                } while (wk.next());
+                *count = n;
+            } else {
+                *count = drawPointsInRange(&p, c, map, ac, half, half, 2, 6);
+            }
+            p.end();
+            return img;
+        };
+        int expectedCount = 0, count = 0;
+        const QImage expected = paint(true, &expectedCount);
+        const QImage got = paint(false, &count);
+        QCOMPARE(count, expectedCount);
+        QVERIFY(expectedCount > 10000);
+        QCOMPARE(got, expected);
+    }
+
     void statisticsPointsInTheRange()
     {
         // A 9 x 3 map walked in steps of 3: points (1, 1), (4, 1), (7, 1).
