@@ -363,13 +363,14 @@ Analyzed2DRes* Analyzer::elemsSelectedMap(Analyzed2DRes* soFar)
 
 void Analyzer::elemsColorScale(bool fixed, double dMin, double dMax, bool ul, double ulV)
 {
+    // Rendered once per map; the bar ends with the last element map's range.
+    Analyzed2DRes* last = nullptr;
     for (int e = 0; e < elems.size(); e++) {
-        const QList<Analyzed2DRes*> maps = elemRowMaps(e);
-        for (Analyzed2DRes* m : maps)
-            m->setFixedScale(fixed);
-        for (Analyzed2DRes* m : maps)
-            m->setScale(dMin, dMax);
-        for (Analyzed2DRes* m : maps)
-            m->setUpperLimit(ul, ulV);
+        for (Analyzed2DRes* m : elemRowMaps(e)) {
+            m->setScaleSettings(fixed, dMin, dMax, ul, ulV);
+            last = m;
+        }
     }
+    if (last)
+        last->showRangeOnColorBar();
 }

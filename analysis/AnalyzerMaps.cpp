@@ -71,16 +71,20 @@ void Analyzer::colorScaleChanged()
     order << ScaledMap{&zansaMap, true} << ScaledMap{&dEdgeMap, true}
           << ScaledMap{&dMutMap, true} << ScaledMap{&restMap, true}
           << ScaledMap{&ratiMap, false};
+    // Each map is rendered once with its three settings in place, and the colour bar ends
+    // with the range of the last map, as after one setter call per setting.
+    Analyzed2DRes* last = nullptr;
     for (const ScaledMap& m : order) {
         if (!m.map)
             continue;
-        m.map->setFixedScale(fixed);
         if (m.dMutRange)
-            m.map->setScale(dMin, dMax);
+            m.map->setScaleSettings(fixed, dMin, dMax, ul, ulV);
         else
-            m.map->setScale(rMin, rMax);
-        m.map->setUpperLimit(ul, ulV);
+            m.map->setScaleSettings(fixed, rMin, rMax, ul, ulV);
+        last = m.map;
     }
+    if (last)
+        last->showRangeOnColorBar();
     elemsColorScale(fixed, dMin, dMax, ul, ulV);
     emit changedSelection();
 }

@@ -57,7 +57,8 @@ double msSince(std::chrono::steady_clock::time_point t0)
         .count();
 }
 
-// Alternates the pass as built and the render-once form on the same maps; medians in ms.
+// Alternates the pass (each map rendered once) and the three setters one after the other
+// (three renders a map) on the same maps; medians in ms.
 void BM_ColorScalePass(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -68,24 +69,22 @@ void BM_ColorScalePass(benchmark::State& state)
     for (Analyzed2DRes* m : passMaps(a))
         fillMap(*m, n, k++);
     a.FixedScale->setChecked(true);
-    std::vector<double> pass, once;
+    std::vector<double> pass, threeSetters;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         a.colorScaleChanged();
         pass.push_back(msSince(t0));
         t0 = std::chrono::steady_clock::now();
         for (Analyzed2DRes* m : passMaps(a)) {
-            m->fixedScale = true;
-            m->fixedMin = 0;
-            m->fixedMax = 1;
-            m->useUpperLimit = false;
-            m->genImg();
+            m->setFixedScale(true);
+            m->setScale(0, 1);
+            m->setUpperLimit(false, 0);
         }
-        once.push_back(msSince(t0));
+        threeSetters.push_back(msSince(t0));
     }
     state.counters["pass_ms"] = median(pass);
-    state.counters["once_ms"] = median(once);
-    state.counters["ratio"] = median(once) > 0 ? median(pass) / median(once) : 0;
+    state.counters["three_setters_ms"] = median(threeSetters);
+    state.counters["speed_up"] = median(pass) > 0 ? median(threeSetters) / median(pass) : 0;
     state.counters["maps"] = double(passMaps(a).size());
     mainColorBar = nullptr;
 }

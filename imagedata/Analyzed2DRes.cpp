@@ -374,6 +374,17 @@ void Analyzed2DRes::setScale(double lo, double hi)
     showRangeOnColorBar();
 }
 
+void Analyzed2DRes::setScaleSettings(bool fixed, double lo, double hi, bool useLimit,
+                                     double limitVal)
+{
+    fixedScale = fixed;
+    fixedMin = lo;
+    fixedMax = hi;
+    useUpperLimit = useLimit;
+    upperLimit = limitVal;
+    genImg();
+}
+
 void Analyzed2DRes::copyFrom(const Analyzed2DRes* other)
 {
     if (!other || other == this)

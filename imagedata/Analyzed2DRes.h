@@ -74,6 +74,11 @@ public slots:
     void setUpperLimit(bool useLimit, double limitVal);
     void setFixedScale(bool f);
     void setScale(double min, double max);
+    // The three scale settings at once, rendered once: the same picture as the three
+    // setters one after the other.
+    void setScaleSettings(bool fixed, double min, double max, bool useLimit, double limitVal);
+    // The colour bar takes this map's displayed range.
+    void showRangeOnColorBar();
 
 private:
     bool inMap(long long x, long long y) const
@@ -91,7 +96,6 @@ private:
     void reallocate();
     void freeImage();
     const std::vector<double>& source() const { return procSelected ? procData : data; }
-    void showRangeOnColorBar();
     // Size of the buffers as allocated; ac is public and may be changed by hand.
     int mapW = 0, mapH = 0;
 };

@@ -177,6 +177,80 @@ private slots:
         QCOMPARE(a.dEdgeMap.displayMax(), a.dEdgeMap.max);
     }
 
+    // The pass renders each map once: the same pictures and the same final colour bar as
+    // the three setters one after the other, element maps included.
+    void colorScalePassSameAsThreeSetters_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<bool>("elements");
+        QTest::newRow("fixed") << true << false;
+        QTest::newRow("not fixed") << false << false;
+        QTest::newRow("fixed, elements") << true << true;
+        QTest::newRow("not fixed, elements") << false << true;
+    }
+    void colorScalePassSameAsThreeSetters()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(bool, elements);
+        Analyzer a, ref;
+        auto mapsOf = [elements](Analyzer& an) {
+            QList<QPair<Analyzed2DRes*, bool>> l;  // map, dMut range
+            for (Analyzed2DRes* m : scaledMaps(an, true))
+                l << qMakePair(m, true);
+            for (Analyzed2DRes* m : scaledMaps(an, false))
+                l << qMakePair(m, false);
+            if (elements)
+                for (int e = 0; e < an.elems.size(); e++)
+                    for (Analyzed2DRes* m : an.elemRowMaps(e))
+                        l << qMakePair(m, true);
+            return l;
+        };
+        for (Analyzer* an : {&a, &ref}) {
+            if (elements)
+                an->setTargetElements(QStringLiteral("Fe Ni"));
+            int k = 0;
+            for (const auto& m : mapsOf(*an)) {
+                const double off = 0.3 * k++;
+                fill(*m.first, 5, 4, [off](int x, int y) { return off + 0.1 * x - 0.07 * y; });
+            }
+        }
+        a.DMutScaleMin->setText("0.2");
+        a.DMutScaleMax->setText("1.5");
+        a.RatioScaleMin->setText("-0.1");
+        a.RatioScaleMax->setText("0.4");
+        a.UpperLimitV->setText("0.9");
+        a.UseUpperLimit->setChecked(true);
+        a.FixedScale->setChecked(fixed);
+        a.colorScaleChanged();
+
+        for (const auto& m : mapsOf(ref)) {
+            m.first->setFixedScale(fixed);
+            if (m.second)
+                m.first->setScale(0.2, 1.5);
+            else
+                m.first->setScale(-0.1, 0.4);
+            m.first->setUpperLimit(true, 0.9);
+        }
+        const double barMin = bar->min, barMax = bar->max;
+        a.colorScaleChanged();  // the pass again, so that the bar is the pass's own
+        QCOMPARE(bar->min, barMin);
+        QCOMPARE(bar->max, barMax);
+
+        const auto got = mapsOf(a), want = mapsOf(ref);
+        QCOMPARE(got.size(), want.size());
+        for (int i = 0; i < got.size(); i++) {
+            Analyzed2DRes& g = *got.at(i).first;
+            Analyzed2DRes& w = *want.at(i).first;
+            QVERIFY2(g.img() && w.img(), qPrintable(g.name));
+            QCOMPARE(*g.img(), *w.img());
+            QCOMPARE(g.fixedScale, w.fixedScale);
+            QCOMPARE(g.displayMin(), w.displayMin());
+            QCOMPARE(g.displayMax(), w.displayMax());
+            QCOMPARE(g.useUpperLimit, w.useUpperLimit);
+            QCOMPARE(g.upperLimit, w.upperLimit);
+        }
+    }
+
     void settersRunPasses()
     {
         Analyzer a;
