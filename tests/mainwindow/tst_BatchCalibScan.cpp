@@ -13,6 +13,7 @@
 #include "StartUp.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -117,8 +118,11 @@ private slots:
         QVERIFY(QDir(d).mkdir("out"));
         QString text = committedBatch();
         QVERIFY(text.contains("calib_load_map"));
-        if (!reload)
+        // Without the map the scan is tagged "../x": its files must stay in their folders.
+        if (!reload) {
             text.replace("calib_load_map $DataRoot$/out/cal.emp", "calib_clear_map");
+            text.replace("analyzer_exec_LCF run1", "analyzer_exec_LCF ../x");
+        }
         const QString batch = QDir(d).filePath("run.bat");
         {
             QFile f(batch);
@@ -209,6 +213,29 @@ private slots:
             QVERIFY2(worst < 0.02, qPrintable(QString::number(worst)));
         else
             QVERIFY2(worst > 0.02, qPrintable(QString::number(worst)));
+
+        // The auto-save tree: every map of the scan in its three folders, named by the base
+        // name and the tag ("/" of a tag becomes "_"), and nothing beside them.
+        const QString name = reload ? QStringLiteral("e2e-run1") : QStringLiteral("e2e-.._x");
+        QStringList expected = {QStringLiteral("cal.emp")};
+        auto three = [&](const QString& f, const QString& text) {
+            expected << f + "-Png/" + name + ".png" << f + "-Tiff/" + name + ".tiff"
+                     << f + text + "/" + name + ".dat";
+        };
+        three(QStringLiteral("DEdge"), QStringLiteral("-Text"));
+        three(QStringLiteral("ZanSa"), QStringLiteral("-Text"));
+        for (const char* f : {"LCF0-dMut", "LCF1-dMut", "LCF0-Ratio", "LCF1-Ratio"})
+            three(QString::fromLatin1(f), QStringLiteral("-Data"));
+        expected.sort();
+        QStringList written;
+        QDirIterator it(QDir(d).filePath("out"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << QDir(QDir(d).filePath("out")).relativeFilePath(it.next());
+        written.sort();
+        QCOMPARE(written, expected);
+        QStringList top = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        top.sort();
+        QCOMPARE(top, QStringList({"A.dat", "B.dat", "out", "run.bat", "sample", "std"}));
         b.hide();
     }
 };

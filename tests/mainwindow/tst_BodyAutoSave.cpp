@@ -16,6 +16,7 @@
 #include "XafsFileSelect.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
@@ -119,6 +120,52 @@ quint16 firstTiffValue(const QString& path, int* w = nullptr, int* h = nullptr)
     TIFFReadScanline(t, row.data(), 0);
     TIFFClose(t);
     return row[0];
+}
+
+// An 8 x 6 stack of 20 energies whose edge (a jump of 1) moves 3 eV a column, shown
+// whole with the whole image selected and boxes of one pixel.
+void edgeStack(Body& b)
+{
+    const int w = 8, h = 6;
+    for (int k = 0; k < 20; k++) {
+        const double e = 8950 + k * 4;
+        b.i1Images << image(w, h, e, [=](int x, int) {
+            return 1000 * std::exp(-(0.3 + 1.0 / (1 + std::exp(-(e - 8975 - 3 * x) / 3))));
+        });
+    }
+    b.imgW = w;
+    b.imgH = h;
+    for (QLineEdit* e : {b.vHWidth_, b.vVWidth_, b.aHWidth_, b.aVWidth_})
+        e->setText("0");
+    b.dispA->resize(400, 400);
+    b.dispA->setData(b.i1Images.first());
+    b.dispA->resetImageViewWindow();
+    b.dispA->setSelectedArea(0, 0, w, h);
+}
+
+// Runs a scan tagged "t" and gives the files below dir at the moment it reports its end,
+// once.
+QStringList filesAtTheEnd(Body& b, const QString& dir)
+{
+    QStringList atEnd;
+    int ends = 0;
+    QObject::connect(&b, &Body::finishBatchExec, &b, [&](int id) {
+        if (id == EX_ANALYZER_EXEC_LCF) {
+            ends++;
+            atEnd = listing(dir);
+        }
+    });
+    b.start2DAnalysis(QStringLiteral("t"));
+    if (b.analyzer->twoDASaveConds.AdditionalTag->text() != QStringLiteral("t"))
+        return {QStringLiteral("tag not set")};
+    QElapsedTimer t;
+    t.start();
+    while (b.analysing2D && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    if (ends != 1)
+        return {QStringLiteral("%1 ends").arg(ends)};
+    return atEnd;
 }
 
 // Sets the working folder for the test's life.
@@ -427,21 +474,7 @@ private slots:
     {
         QTemporaryDir tmp;
         Body b;
-        const int w = 8, h = 6;
-        for (int k = 0; k < 20; k++) {
-            const double e = 8950 + k * 4;
-            b.i1Images << image(w, h, e, [=](int x, int) {
-                return 1000 * std::exp(-(0.3 + 1.0 / (1 + std::exp(-(e - 8975 - 3 * x) / 3))));
-            });
-        }
-        b.imgW = w;
-        b.imgH = h;
-        for (QLineEdit* e : {b.vHWidth_, b.vVWidth_, b.aHWidth_, b.aVWidth_})
-            e->setText("0");
-        b.dispA->resize(400, 400);
-        b.dispA->setData(b.i1Images.first());
-        b.dispA->resetImageViewWindow();
-        b.dispA->setSelectedArea(0, 0, w, h);
+        edgeStack(b);
         Analyzer& a = *b.analyzer;
         setUp(b, tmp.path(), {a.Sel2DADEdgeA, a.Sel2DAMLCFA});
         for (int r = 0; r < 4; r++) {
@@ -454,23 +487,48 @@ private slots:
             folders += threeFolders(f, "-Data");
             exts += QStringList{"png", "tiff", "dat"};
         }
-        const QStringList expected = expectFiles(folders, "res2DA-t", exts);
-        QStringList atEnd;
-        int ends = 0;
-        connect(&b, &Body::finishBatchExec, &b, [&](int id) {
-            if (id == EX_ANALYZER_EXEC_LCF) {
-                ends++;
-                atEnd = listing(tmp.path());
-            }
-        });
-        b.start2DAnalysis(QStringLiteral("t"));
-        QCOMPARE(a.twoDASaveConds.AdditionalTag->text(), QStringLiteral("t"));
-        QTRY_VERIFY_WITH_TIMEOUT(!b.analysing2D, 20000);
-        QCOMPARE(ends, 1);
-        QCOMPARE(atEnd, expected);
+        QCOMPARE(filesAtTheEnd(b, tmp.path()), expectFiles(folders, "res2DA-t", exts));
         int tw = 0, th = 0;
         firstTiffValue(tmp.path() + "/DEdge-Tiff/res2DA-t.tiff", &tw, &th);
         QCOMPARE(QSize(tw, th), QSize(8, 6));
+        b.dispA->clearData();
+    }
+
+    // The same for an element and residual-absorption scan: with one element row, its
+    // seven maps and the two correlation maps, each TIFF folder holding the text file too.
+    void elementScanSavesBeforeItCompletes()
+    {
+        QTemporaryDir tmp;
+        Body b;
+        edgeStack(b);
+        Analyzer& a = *b.analyzer;
+        a.setTargetElements(QStringLiteral("Cu"));
+        QCOMPARE(a.elems.size(), 1);
+        setUp(b, tmp.path(), {a.Sel2DAElemA, a.Sel2DARAA});
+        QStringList folders, exts;
+        for (int i = 0; i < 9; i++) {
+            const QString f = QStringLiteral("Elems%1").arg(i);
+            folders << f + "-Png" << f + "-Tiff" << f + "-Tiff";
+            exts << "png" << "tiff" << "dat";
+        }
+        for (const char* f : {"RAADMuT", "RAARest", "RAARati"}) {
+            folders += threeFolders(f);
+            exts += QStringList{"png", "tiff", "dat"};
+        }
+        QCOMPARE(filesAtTheEnd(b, tmp.path()), expectFiles(folders, "res2DA-t", exts));
+        // The jump map holds the scan's values: about 1 everywhere on this stack.
+        QFile jumps(tmp.path() + "/Elems0-Tiff/res2DA-t.dat");
+        QVERIFY(jumps.open(QIODevice::ReadOnly | QIODevice::Text));
+        int values = 0;
+        while (!jumps.atEnd()) {
+            const QString line = QString::fromUtf8(jumps.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const double v = line.split(' ').value(2).toDouble();
+            QVERIFY2(std::fabs(v - 1) < 0.05, qPrintable(line));
+            values++;
+        }
+        QCOMPARE(values, 8 * 6);
         b.dispA->clearData();
     }
 };
