@@ -7,6 +7,7 @@
 #include "AnalyzeCond.h"
 #include "Analyzed2DRes.h"
 #include "Body.h"
+#include "ImgDispA.h"
 #include "CfgFile.h"
 #include "SaveTiff.h"
 #include "TiffData.h"
@@ -14,6 +15,7 @@
 #include "../foundation/CfgTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QSignalSpy>
@@ -142,6 +144,26 @@ struct DebugCapture {
     }
 };
 
+// Runs the event loop for at least ms milliseconds, posted events included.
+inline void settle(int ms = 0)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents();
+    } while (t.elapsed() < ms);
+}
+
+// The command ids a spy on Body::finishBatchExec caught, in order.
+inline QList<int> completionIds(const QSignalSpy& spy)
+{
+    QList<int> out;
+    for (const QList<QVariant>& a : spy)
+        out << a.at(0).toInt();
+    return out;
+}
+
 // The event texts ("SavedImage /path") out of the lines Stars reports.
 inline QStringList events(const QSignalSpy& spy)
 {
@@ -160,6 +182,16 @@ inline QStringList events(const QSignalSpy& spy)
 inline QStringList listing(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The stack's first image shown in a 400 x 400 display, the area (x0, y0)-(x1, y1)
+// selected.
+inline void selectArea(Body& b, int x0, int y0, int x1, int y1)
+{
+    b.dispA->resize(400, 400);
+    b.dispA->setData(b.i1Images.first());
+    b.dispA->resetImageViewWindow();
+    b.dispA->setSelectedArea(x0, y0, x1, y1);
 }
 
 // A 16-bit image written to a file and read back, so it is exactly what a load gives,

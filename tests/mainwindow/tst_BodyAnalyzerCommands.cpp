@@ -31,24 +31,6 @@ namespace {
 
 const double kE0 = 8979;
 
-void settle(int ms = 0)
-{
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents();
-    } while (t.elapsed() < ms);
-}
-
-QList<int> ids(const QSignalSpy& spy)
-{
-    QList<int> out;
-    for (const QList<QVariant>& a : spy)
-        out << a.at(0).toInt();
-    return out;
-}
-
 int errLines(const Body& b)
 {
     return b.batchCtrl->BatchLogs->toPlainText().count(QStringLiteral("Err: "));
@@ -148,7 +130,7 @@ class TestBodyAnalyzerCommands : public QObject {
         QSignalSpy spy(&b, &Body::finishBatchExec);
         b.execCmdSlot(CmdLine(line), false);
         settle(waitMs);
-        return ids(spy);
+        return completionIds(spy);
     }
 
 private slots:
@@ -407,7 +389,7 @@ private slots:
         sub.params = QStringList{"0", "1", ""};
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.execCmdSlot(sub, false);
-        QCOMPARE(ids(done), QList<int>({EX_ANALYZER_SUB_MODE}));
+        QCOMPARE(completionIds(done), QList<int>({EX_ANALYZER_SUB_MODE}));
         QVERIFY(b.analyzer->Sel2DADEdgeA->isChecked());
         QVERIFY(!b.analyzer->Sel2DAMLCFA->isChecked());
 
@@ -640,7 +622,7 @@ private slots:
         QVERIFY(done.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 120000);
         settle(50);
-        QCOMPARE(ids(done), QList<int>({EX_ANALYZER_EXEC_LCF}));
+        QCOMPARE(completionIds(done), QList<int>({EX_ANALYZER_EXEC_LCF}));
     }
 
     void stepScanWithZeroStepEnds()
@@ -658,7 +640,7 @@ private slots:
         b.execCmdSlot(CmdLine("analyzer_exec_2da"), false);
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 120000);
         settle(50);
-        QCOMPARE(ids(done), QList<int>({EX_ANALYZER_EXEC_LCF}));
+        QCOMPARE(completionIds(done), QList<int>({EX_ANALYZER_EXEC_LCF}));
     }
 
     // ---- calibration and its map ----
@@ -707,13 +689,13 @@ private slots:
         MessageLog log;
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.execCmdSlot(CmdLine("calib_exec"), false);
-        QCOMPARE(ids(done), QList<int>({EX_CALIB_EXEC}));
+        QCOMPARE(completionIds(done), QList<int>({EX_CALIB_EXEC}));
         QVERIFY(b.calibrating);
         const QString a = dir.filePath("a.emp");
         const QString none = dir.filePath("none");
         b.execCmdSlot(CmdLine("calib_save_map " + a), false);
         b.execCmdSlot(CmdLine("calib_save_map"), false);  // no name: at once
-        QCOMPARE(ids(done), QList<int>({EX_CALIB_EXEC, EX_CALIB_SAVE_MAP}));
+        QCOMPARE(completionIds(done), QList<int>({EX_CALIB_EXEC, EX_CALIB_SAVE_MAP}));
         QVERIFY(!QFile::exists(a));
         if (!end.isEmpty()) {
             // Two points, then the stop.
@@ -727,7 +709,7 @@ private slots:
             QVERIFY(!b.calibrating);
         }
         QVERIFY(waitCalibrationEnd(b));
-        QCOMPARE(ids(done), QList<int>({EX_CALIB_EXEC, EX_CALIB_SAVE_MAP, EX_CALIB_SAVE_MAP}));
+        QCOMPARE(completionIds(done), QList<int>({EX_CALIB_EXEC, EX_CALIB_SAVE_MAP, EX_CALIB_SAVE_MAP}));
         QVERIFY(QFile::exists(a));
         if (end.isEmpty())
             QVERIFY(log.count(QStringLiteral("End Calibration   ")) == 1);
@@ -761,7 +743,7 @@ private slots:
         b.execCmdSlot(CmdLine("calib_load_map " + dir.filePath("m.emp")), false);
         QTRY_VERIFY(!done.isEmpty());
         settle(50);
-        QCOMPARE(ids(done), QList<int>({EX_CALIB_LOAD_MAP}));
+        QCOMPARE(completionIds(done), QList<int>({EX_CALIB_LOAD_MAP}));
         QCOMPARE(log.count(QStringLiteral("End Reading EMP file   ")), 1);
         QCOMPARE(b.eShiftMap.data.size(), calibrated.size());
         for (size_t i = 0; i < calibrated.size(); i++)

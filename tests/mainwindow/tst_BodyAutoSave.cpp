@@ -26,6 +26,7 @@
 namespace {
 using bodytest::image;
 using bodytest::resetConfig;
+using bodytest::selectArea;
 
 struct Quiet {
     static QStringList& lines()
@@ -137,10 +138,7 @@ void edgeStack(Body& b)
     b.imgH = h;
     for (QLineEdit* e : {b.vHWidth_, b.vVWidth_, b.aHWidth_, b.aVWidth_})
         e->setText("0");
-    b.dispA->resize(400, 400);
-    b.dispA->setData(b.i1Images.first());
-    b.dispA->resetImageViewWindow();
-    b.dispA->setSelectedArea(0, 0, w, h);
+    selectArea(b, 0, 0, w, h);
 }
 
 // Runs a scan tagged "t" and gives the files below dir at the moment it reports its end,

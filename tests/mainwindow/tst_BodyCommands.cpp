@@ -56,16 +56,6 @@ int expectedCompletion(int id, bool withParams)
     return id;
 }
 
-void settle(int ms = 0)
-{
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents();
-    } while (t.elapsed() < ms);
-}
-
 int errLines(const Body& b)
 {
     return b.batchCtrl->BatchLogs->toPlainText().count(QStringLiteral("Err: "));
@@ -167,10 +157,7 @@ class TestBodyCommands : public QObject {
         QSignalSpy spy(&b, &Body::finishBatchExec);
         b.execCmdSlot(CmdLine(line), inRem);
         settle(waitMs);
-        QList<int> ids;
-        for (const QList<QVariant>& a : spy)
-            ids << a.at(0).toInt();
-        return ids;
+        return completionIds(spy);
     }
 
     // Runs a load and waits for its loader's report.
@@ -181,10 +168,7 @@ class TestBodyCommands : public QObject {
         if (!spy.wait(10000) && spy.isEmpty())
             return {};
         settle(50);
-        QList<int> ids;
-        for (const QList<QVariant>& a : spy)
-            ids << a.at(0).toInt();
-        return ids;
+        return completionIds(spy);
     }
 
 private slots:
@@ -262,9 +246,7 @@ private slots:
             if (expected >= 0 && spy.isEmpty())
                 spy.wait(withStack ? 120000 : 10000);
             settle(expected == EX_LOAD_I1_FILES || expected == EX_LOAD_I0_FILES ? 200 : 20);
-            QList<int> ids;
-            for (const QList<QVariant>& a : spy)
-                ids << a.at(0).toInt();
+            const QList<int> ids = completionIds(spy);
             const QString what = word + params;
             expectedTotal += expected < 0 ? 0 : 1;
             QList<int> want = expected < 0 ? QList<int>() : QList<int>({expected});

@@ -62,10 +62,7 @@ void constantStack(Body& b, int w, int h, const QList<double>& values)
 
 void selectWhole(Body& b)
 {
-    b.dispA->resize(400, 400);
-    b.dispA->setData(b.i1Images.first());
-    b.dispA->resetImageViewWindow();
-    b.dispA->setSelectedArea(0, 0, b.i1Images.first()->width, b.i1Images.first()->height);
+    bodytest::selectArea(b, 0, 0, b.i1Images.first()->width, b.i1Images.first()->height);
 }
 
 void addRange(Body& b, const QString& from, const QString& to)

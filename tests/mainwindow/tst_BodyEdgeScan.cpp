@@ -17,6 +17,7 @@
 namespace {
 using bodytest::image;
 using bodytest::resetConfig;
+using bodytest::selectArea;
 
 const int kW = 4, kH = 2;
 
@@ -43,10 +44,7 @@ void setUp(Body& b, const std::function<double(int, int, double)>& mu)
     for (QLineEdit* f : {b.vHWidth_, b.vVWidth_, b.aHWidth_, b.aVWidth_})
         f->setText(QStringLiteral("0"));
     b.SuggestingEeV->setText(QStringLiteral("9000"));
-    b.dispA->resize(400, 400);
-    b.dispA->setData(b.i1Images.first());
-    b.dispA->resetImageViewWindow();
-    b.dispA->setSelectedArea(0, 0, kW, kH);
+    selectArea(b, 0, 0, kW, kH);
 }
 
 // c_s at two pixels of a shift map over the whole image.

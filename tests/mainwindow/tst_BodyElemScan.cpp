@@ -17,6 +17,7 @@
 namespace {
 using bodytest::image;
 using bodytest::resetConfig;
+using bodytest::selectArea;
 
 const int kW = 8, kH = 4;
 
@@ -49,10 +50,7 @@ void addStack(Body& b)
     b.UseI0->setChecked(false);
     for (QLineEdit* e : {b.vHWidth_, b.vVWidth_, b.aHWidth_, b.aVWidth_})
         e->setText(QStringLiteral("0"));
-    b.dispA->resize(400, 400);
-    b.dispA->setData(b.i1Images.first());
-    b.dispA->resetImageViewWindow();
-    b.dispA->setSelectedArea(0, 0, kW, kH);
+    selectArea(b, 0, 0, kW, kH);
 }
 
 // The one crossing of a step at edge: the mean of the energies around it, less the

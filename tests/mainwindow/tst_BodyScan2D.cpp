@@ -24,6 +24,7 @@
 namespace {
 using bodytest::image;
 using bodytest::resetConfig;
+using bodytest::selectArea;
 
 // An I1 stack of w x h x n energies whose absorption edge moves across x.
 void addEdgeStack(Body& b, int w, int h, int n = 20)
@@ -47,13 +48,6 @@ void boxes(Body& b, int sumH, int sumV, int stepH, int stepV)
     b.aVWidth_->setText(QString::number(stepV));
 }
 
-void selectArea(Body& b, int x0, int y0, int x1, int y1)
-{
-    b.dispA->resize(400, 400);
-    b.dispA->setData(b.i1Images.first());
-    b.dispA->resetImageViewWindow();
-    b.dispA->setSelectedArea(x0, y0, x1, y1);
-}
 
 // The points the scan walks, in order.
 QList<QPoint> walk(AnalyzeCond ac)

@@ -23,6 +23,7 @@ namespace {
 using namespace lcftest;
 using bodytest::image;
 using bodytest::resetConfig;
+using bodytest::selectArea;
 
 const int kW = 8, kH = 3;
 
@@ -65,10 +66,7 @@ struct ScanRig {
         body.UseI0->setChecked(false);
         for (QLineEdit* f : {body.vHWidth_, body.vVWidth_, body.aHWidth_, body.aVWidth_})
             f->setText(QStringLiteral("0"));
-        body.dispA->resize(400, 400);
-        body.dispA->setData(body.i1Images.first());
-        body.dispA->resetImageViewWindow();
-        body.dispA->setSelectedArea(0, 0, kW, kH);
+        selectArea(body, 0, 0, kW, kH);
 
         AnalyzeCond ac;
         ac.set(kW, kH, 0, 0, QRectF(0, 0, kW, kH));
