@@ -150,7 +150,7 @@ public:
     // The points of s in lo..hi, both ends in, as "limited-S".
     static XafsSpectrum limitToLcfRange(const XafsSpectrum& s, double lo, double hi);
     XafsSpectrum limitToLcfRange(const XafsSpectrum& s) const;
-    // Builds the step comparison spectrum "DEdge Step" into dEdgeRef.
+    // Builds the step comparison spectrum "DEdge Step" into dEdgeStepRef.
     void genDEdgeStepRef();
     // The one-point correlation of an element answer during a scan.
     double pointCorrelation(const ElemsAnswer& answer) const;

@@ -8,6 +8,7 @@
 
 #include "EdgeTable.h"
 #include "ElemCtrl.h"
+#include "TextUtils.h"
 #include "XafsView.h"
 
 namespace {
@@ -15,13 +16,6 @@ namespace {
 QString mapObjectName(int kind)
 {
     return QStringLiteral("elemMap%1").arg(kind);
-}
-
-double finiteIn(const QLineEdit* e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
 }
 
 // Display index of the element radios to the map kind; -1 for the correlation maps.
@@ -241,7 +235,7 @@ void Analyzer::recalcCorMap()
 
 void Analyzer::newCorTh()
 {
-    setCorTh(finiteIn(CorTh));
+    setCorTh(finiteNumber(CorTh->text()));
 }
 
 void Analyzer::setCorTh(double th)

@@ -5,16 +5,9 @@
 
 #include "Analyzer.h"
 #include "LCFReference.h"
+#include "TextUtils.h"
 
 namespace {
-// "nan", "inf" and overflowing texts convert too; none of them is a usable scale.
-double scaleValue(const QLineEdit* e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 QString g6(double v)
 {
     return QString::number(v, 'g', 6);
@@ -27,10 +20,10 @@ struct ScaledMap
 };
 }
 
-double Analyzer::ratioScaleMin() const { return scaleValue(RatioScaleMin); }
-double Analyzer::ratioScaleMax() const { return scaleValue(RatioScaleMax); }
-double Analyzer::dMutScaleMin() const { return scaleValue(DMutScaleMin); }
-double Analyzer::dMutScaleMax() const { return scaleValue(DMutScaleMax); }
+double Analyzer::ratioScaleMin() const { return finiteNumber(RatioScaleMin->text()); }
+double Analyzer::ratioScaleMax() const { return finiteNumber(RatioScaleMax->text()); }
+double Analyzer::dMutScaleMin() const { return finiteNumber(DMutScaleMin->text()); }
+double Analyzer::dMutScaleMax() const { return finiteNumber(DMutScaleMax->text()); }
 
 void Analyzer::setupProcessMapsPage()
 {
@@ -60,7 +53,7 @@ void Analyzer::colorScaleChanged()
     const double dMin = dMutScaleMin(), dMax = dMutScaleMax();
     const double rMin = ratioScaleMin(), rMax = ratioScaleMax();
     const bool ul = UseUpperLimit->isChecked();
-    const double ulV = scaleValue(UpperLimitV);
+    const double ulV = finiteNumber(UpperLimitV->text());
 
     QList<ScaledMap> order;
     for (int r = 0; r < lcfRefs.size(); r++) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,44 +96,50 @@ void FVView::updateVHMap()
     const bool mapped = setUpCoord(vhCoord, N);
     QVector<double> G(qsizetype(N) * N, 0.0);
 
-    // A kernel wider than the map adds nothing but time.
-    int h = kernelHalfWidth();
-    if (h > N)
-        h = N;
+    const int h = kernelHalfWidth();
     const double B = kernelBorderValue();
     double M = 0;
     if (mapped && h >= 0 && std::isfinite(B) && B > 0) {
-        const int side = 2 * h + 1;
+        const double c = h > 0 ? std::log(B) / h / h : 0;
+        // Up to the map's side the kernel is tabled; a wider one keeps its shape, and only
+        // its cells that land on the grid are computed.
+        const bool tabled = h <= N;
+        const int side = tabled ? 2 * h + 1 : 0;
         QVector<double> K(qsizetype(side) * side, 1.0);
-        if (h > 0) {
-            const double c = std::log(B) / h / h;
+        if (tabled && h > 0) {
             for (int i = -h; i <= h; ++i)
                 for (int j = -h; j <= h; ++j)
                     K[(i + h) * side + (j + h)] = std::exp(c * double(i * i + j * j));
         }
+        auto kernel = [&](int dy, int dx) {
+            if (tabled)
+                return K[qsizetype(dy + h) * side + (dx + h)];
+            return std::exp(c * double(qint64(dy) * dy + qint64(dx) * dx));
+        };
         const QList<double>& dM = fvData->dM;
         const QList<double>& dE12 = fvData->dE12;
         for (qsizetype n = 0; n < dM.size(); ++n) {
             const double fx = vhCoord.realToScreenX(dM.at(n));
             const double fy = vhCoord.realToScreenY(n < dE12.size() ? dE12.at(n) : 0.0);
             // Only positions whose kernel can reach the grid are truncated.
-            if (!(fx > -(h + 1) && fx < N + h && fy > -(h + 1) && fy < N + h))
+            if (!(fx > -(double(h) + 1) && fx < double(N) + h && fy > -(double(h) + 1)
+                  && fy < double(N) + h))
                 continue;
-            const int px = int(fx);
-            const int py = int(fy);
-            for (int dy = -h; dy <= h; ++dy) {
-                const int y = py + dy;
-                if (y < 0 || y >= N)
-                    continue;
-                double* row = G.data() + qsizetype(y) * N;
-                const double* krow = K.constData() + qsizetype(dy + h) * side;
-                for (int dx = -h; dx <= h; ++dx) {
-                    const int x = px + dx;
-                    if (x < 0 || x >= N)
-                        continue;
-                    row[x] += krow[dx + h];
-                    if (row[x] > M)
-                        M = row[x];
+            // In 64 bits: with a very wide kernel a position far off the grid still counts.
+            const qint64 px = qint64(fx);
+            const qint64 py = qint64(fy);
+            // The kernel's cells on the grid, in the same order as the whole kernel.
+            const int dy0 = int(std::max<qint64>(-h, -py));
+            const int dy1 = int(std::min<qint64>(h, N - 1 - py));
+            const int dx0 = int(std::max<qint64>(-h, -px));
+            const int dx1 = int(std::min<qint64>(h, N - 1 - px));
+            for (int dy = dy0; dy <= dy1; ++dy) {
+                double* row = G.data() + qsizetype(py + dy) * N;
+                for (int dx = dx0; dx <= dx1; ++dx) {
+                    double& g = row[px + dx];
+                    g += kernel(dy, dx);
+                    if (g > M)
+                        M = g;
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <cmath>
 
+#include "TextUtils.h"
 #include "XafsFileSelect.h"
 #include "XafsSpectrum.h"
 
@@ -53,20 +54,10 @@ void CalibCtrl::setDEMin(double v) { DEMin->setText(QString::number(v, 'g', 6));
 void CalibCtrl::setDEMax(double v) { DEMax->setText(QString::number(v, 'g', 6)); }
 void CalibCtrl::setDEAvr(double v) { DEAvr->setText(QString::number(v, 'g', 6)); }
 void CalibCtrl::setDESigma(double v) { DESigma->setText(QString::number(v, 'g', 6)); }
-namespace {
-// "nan" and "inf" convert, but are no numbers to calibrate with.
-double numberOf(const QLineEdit* field)
-{
-    bool ok = false;
-    const double v = field->text().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-}
-
-double CalibCtrl::dEw() const { return numberOf(DEw); }
-double CalibCtrl::dEs() const { return numberOf(DEs); }
-double CalibCtrl::minDEs() const { return numberOf(MinDEs); }
-double CalibCtrl::edgeEnergy() const { return numberOf(EdgeEeV); }
+double CalibCtrl::dEw() const { return finiteNumber(DEw->text()); }
+double CalibCtrl::dEs() const { return finiteNumber(DEs->text()); }
+double CalibCtrl::minDEs() const { return finiteNumber(MinDEs->text()); }
+double CalibCtrl::edgeEnergy() const { return finiteNumber(EdgeEeV->text()); }
 int CalibCtrl::xOffset() const { return XOffset->text().toInt(); }
 int CalibCtrl::yOffset() const { return YOffset->text().toInt(); }
 double CalibCtrl::crystalD() const { return SelCrystal->currentData().toDouble(); }

@@ -271,6 +271,8 @@ double ImgProc::scoreAt(int sx, int sy) const
     const qint64 x1 = std::min({qint64(width), rw - 1, qint64(sx) + bw - 1});
     const qint64 y0 = std::max<qint64>(1, qint64(sy) + 1);
     const qint64 y1 = std::min({qint64(height), rh - 1, qint64(sy) + bh - 1});
+    if (x1 <= x0 || y1 <= y0)
+        return 0;  // no overlap: no row pointer is formed outside the planes
     double rb = 0, bb = 0, rr = 0;
     for (qint64 y = y0; y < y1; ++y) {
         const double* r = ref->data.data() + y * rw + x0;

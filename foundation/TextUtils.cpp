@@ -95,44 +95,60 @@ QString withoutContinuation(const QString& line)
     return s;
 }
 
-QString nextItem(const QString& line, QString& item)
+void nextItemAt(const QString& text, qsizetype& pos, QString& item, bool* warnedEndQuote)
 {
     item.clear();
-    int f = 0;
-    while (f < line.size() && isAsciiSpace(line.at(f)))
+    const qsizetype n = text.size();
+    const qsizetype start = pos;
+    qsizetype f = pos;
+    while (f < n && isAsciiSpace(text.at(f)))
         ++f;
-    if (f >= line.size())
-        return QString();
-
-    if (line.at(f) == QLatin1Char('"')) {
-        const int close = line.indexOf(QLatin1Char('"'), f + 1);
-        if (close >= 0) {
-            item = line.mid(f + 1, close - f - 1);
-            return line.mid(close + 1);
-        }
-        qDebug() << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
-                        .arg(line);
-        item = line.mid(f + 1);
-        return QString();
+    if (f >= n) {
+        pos = n;
+        return;
     }
-
-    int e = f;
-    while (e < line.size() && !isAsciiSpace(line.at(e)))
+    if (text.at(f) == QLatin1Char('"')) {
+        const qsizetype close = text.indexOf(QLatin1Char('"'), f + 1);
+        if (close >= 0) {
+            item = text.mid(f + 1, close - f - 1);
+            pos = close + 1;
+            return;
+        }
+        // Happens at most once per line: the item takes the rest.
+        qDebug() << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
+                        .arg(text.mid(start));
+        item = text.mid(f + 1);
+        pos = n;
+        return;
+    }
+    qsizetype e = f;
+    while (e < n && !isAsciiSpace(text.at(e)))
         ++e;
-    item = line.mid(f, e - f);
-    if (item.endsWith(QLatin1Char('"')))
+    item = text.mid(f, e - f);
+    if (item.endsWith(QLatin1Char('"')) && !(warnedEndQuote && *warnedEndQuote)) {
+        // Each such line names the remainder; more than one per line would make the
+        // output grow with the square of the line's length.
+        if (warnedEndQuote)
+            *warnedEndQuote = true;
         qDebug() << QStringLiteral("In a line [%1] item is started from not quote but ended by quote")
-                        .arg(line);
-    return e < line.size() ? line.mid(e) : QString();
+                        .arg(text.mid(start));
+    }
+    pos = e;
+}
+
+QString nextItem(const QString& line, QString& item)
+{
+    qsizetype pos = 0;
+    nextItemAt(line, pos, item);
+    return pos < line.size() ? line.mid(pos) : QString();
 }
 
 QStringList splitItems(const QString& line)
 {
     QStringList items;
-    QString rest = line;
     QString item;
-    while (!rest.isEmpty()) {
-        rest = nextItem(rest, item);
+    for (qsizetype pos = 0; pos < line.size();) {
+        nextItemAt(line, pos, item);
         if (!item.isEmpty())
             items << item;
     }
@@ -424,6 +440,13 @@ QString styleSheetOfRgb(const QList<int>& rgb)
 QString styleSheetOfColor(const QColor& c)
 {
     return styleSheetOfRgb({c.red(), c.green(), c.blue()});
+}
+
+double finiteNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 int clampByte(int n)

@@ -20,6 +20,11 @@ QString withoutContinuation(const QString& line);
 
 // Items.
 QString nextItem(const QString& line, QString& item);
+// The same splitter working on a position, so that splitting a whole line costs time
+// linear in its length: takes the item starting at or after pos; pos then points at the
+// remainder (pos == text.size() when nothing remains). warnedEndQuote, when given, limits
+// the "ended by quote" debug line to one per line.
+void nextItemAt(const QString& text, qsizetype& pos, QString& item, bool* warnedEndQuote = nullptr);
 QStringList splitItems(const QString& line);
 bool startsWithPrefix(const QString& line, const QString& prefix);
 QStringList itemsAfterPrefix(const QString& line, const QString& prefix);
@@ -37,6 +42,9 @@ QString padRight(const QString& text, int width);
 QString blanks(int n);
 QString repeatChar(int count, QChar ch);
 bool isDecimalNumber(const QString& text);
+// The number a setting field holds: 0 for a text that is not one, and for "nan", "inf"
+// and overflowing texts, which convert but are no usable setting.
+double finiteNumber(const QString& text);
 bool isIntegerNumber(const QString& text);
 bool isDigitsOnly(const QString& text);
 QString bytesAsText(const QByteArray& bytes);

@@ -3,16 +3,14 @@
 // that do not convert read 0 and flags are true only for the integer 1.
 #include <QString>
 
-#include <cmath>
-
+#include "ScanSettings.h"
 #include "StartUp.h"
+#include "TextUtils.h"
 
 // Base-10 32-bit integer; 0 for anything else, values out of range included.
 inline int batchInt(const QString& text)
 {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
+    return settingInt(text);
 }
 
 // "1", "01" and "+1" are true; "1.0", "yes", "2" and the empty text are not.
@@ -25,9 +23,7 @@ inline bool batchFlag(const QString& text)
 // or calculation of a command can take.
 inline double batchReal(const QString& text)
 {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return (ok && std::isfinite(v)) ? v : 0.0;
+    return finiteNumber(text);
 }
 
 inline QString batchIntText(int v)

@@ -17,6 +17,7 @@
 #include "FileNames.h"
 #include "Helpers.h"
 #include "ImgDispA.h"
+#include "ScanSettings.h"
 #include "TextUtils.h"
 
 namespace {
@@ -37,21 +38,6 @@ double braggDeg(double e, double d)
 bool hasEdgeOf(const XafsSpectrum& xs)
 {
     return !xs.points.isEmpty() && xs.hasEdge && std::isfinite(xs.midx);
-}
-
-// Number, or 0 when the text is not a finite number.
-double finiteOr0(const QString& text)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-int intOr0(const QString& text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
 }
 
 // One data token as a number; locale-free and without QString's slower path for the
@@ -418,7 +404,7 @@ EMPHeader Body::loadMapHeader(QTextStream& in)
             const QString label = QLatin1String(l.label);
             if (!line.startsWith(label))
                 continue;
-            h.*l.field = intOr0(firstItem(line, label));
+            h.*l.field = settingInt(firstItem(line, label));
             if (l.field == &EMPHeader::width) {
                 seenW = true;
                 qDebug() << "emp W" << h.width;
@@ -428,11 +414,11 @@ EMPHeader Body::loadMapHeader(QTextStream& in)
             }
         }
         if (line.startsWith(energyLabel)) {
-            h.stdEdgeEnergy = finiteOr0(firstItem(line, energyLabel));
+            h.stdEdgeEnergy = finiteNumber(firstItem(line, energyLabel));
             seenE = true;
         }
         if (line.startsWith(spacingLabel)) {
-            h.spacing = finiteOr0(firstItem(line, spacingLabel));
+            h.spacing = finiteNumber(firstItem(line, spacingLabel));
             seenD = true;
         }
     }

@@ -112,7 +112,7 @@ int drawPointsInRange(QPainter* p, const ChCoord& c, const Analyzed2DRes& map,
             const QRect r = screenRectOf(c, double(w.ix) - hw, double(w.iy) - hh, 2.0 * hw,
                                          2.0 * hh);
             marked++;
-            // normalized(): the outline of an empty rectangle still covers its corner
+            // An empty rectangle counts by its corner pixel.
             if (plainTranslation
                 && !device.intersects(QRect(r.topLeft(), r.size().expandedTo(QSize(1, 1)))))
                 continue;

@@ -2,13 +2,9 @@
 
 #include <QDebug>
 
-namespace {
-bool isBlank(QChar c)
-{
-    const ushort u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
-}
+#include "TextUtils.h"
 
+namespace {
 const int aMsgTypeId = qRegisterMetaType<AMsg>("AMsg");
 
 void splitAtDot(const QString& s, QString& node, QString& sub)
@@ -27,47 +23,6 @@ QString fullName(const QString& node, const QString& sub)
 {
     return sub.isEmpty() ? node : node + QLatin1Char('.') + sub;
 }
-}
-
-void AMsg::nextItemAt(const QString& text, qsizetype& pos, QString& item, bool* warnedEndQuote)
-{
-    item.clear();
-    const qsizetype n = text.size();
-    const qsizetype start = pos;
-    qsizetype f = pos;
-    while (f < n && isBlank(text.at(f)))
-        ++f;
-    if (f >= n) {
-        pos = n;
-        return;
-    }
-    if (text.at(f) == QLatin1Char('"')) {
-        const qsizetype close = text.indexOf(QLatin1Char('"'), f + 1);
-        if (close >= 0) {
-            item = text.mid(f + 1, close - f - 1);
-            pos = close + 1;
-            return;
-        }
-        // Happens at most once per line: the item takes the rest.
-        qDebug() << QStringLiteral("In a line [%1] item is started from quote but not ended by quote")
-                        .arg(text.mid(start));
-        item = text.mid(f + 1);
-        pos = n;
-        return;
-    }
-    qsizetype e = f;
-    while (e < n && !isBlank(text.at(e)))
-        ++e;
-    item = text.mid(f, e - f);
-    if (item.endsWith(QLatin1Char('"')) && !(warnedEndQuote && *warnedEndQuote)) {
-        // Each such line names the remainder; more than one per line would make the
-        // output grow with the square of the line's length.
-        if (warnedEndQuote)
-            *warnedEndQuote = true;
-        qDebug() << QStringLiteral("In a line [%1] item is started from not quote but ended by quote")
-                        .arg(text.mid(start));
-    }
-    pos = e;
 }
 
 bool AMsg::parse(const QString& text)

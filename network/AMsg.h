@@ -27,13 +27,6 @@ public:
     int type = 3;   // 0 answer, 1 event, 2 ask, 3 not parsed
 
     bool parse(const QString& text);
-
-    // The item splitter of the text readers, working on a position so that splitting a
-    // whole line costs time linear in its length. Takes the item starting at or after pos;
-    // pos then points at the remainder (pos == text.size() when nothing remains).
-    // warnedEndQuote, when given, limits the "ended by quote" debug line to one per line.
-    static void nextItemAt(const QString& text, qsizetype& pos, QString& item,
-                           bool* warnedEndQuote = nullptr);
 };
 
 Q_DECLARE_METATYPE(AMsg)

@@ -94,7 +94,10 @@ void TcpServer::newConnection()
         auto* rec = new TcpSocket;
         rec->socket = sc;
         connect(sc, &QTcpSocket::readyRead, this, &TcpServer::readyRead0);
-        connect(sc, &QTcpSocket::disconnected, this, &TcpServer::disconnected);
+        // Queued: a write that fails closes the socket inside the writer (sendAll, called
+        // while a peer's lines are being read), which must not lose its record under it.
+        connect(sc, &QTcpSocket::disconnected, this, &TcpServer::disconnected,
+                Qt::QueuedConnection);
         emit connectedASocket(sc);
         sockets.append(rec);
     }
@@ -179,7 +182,8 @@ void TcpServer::disconnected()
 void TcpServer::sendAll(QString msg)
 {
     const QByteArray bytes = msg.toLatin1();
-    for (TcpSocket* s : sockets) {
+    const QList<TcpSocket*> peers = sockets;
+    for (TcpSocket* s : peers) {
         if (s->socket && s->socket->state() == QAbstractSocket::ConnectedState) {
             s->socket->write(bytes);
             // Out at once: a peer that ends its sending right after its line is closed

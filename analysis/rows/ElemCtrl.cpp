@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "EdgeTable.h"
+#include "TextUtils.h"
 
 namespace {
-// "nan", "inf" and overflowing texts convert too; none of them is a usable setting.
-double fieldValue(const QLineEdit* e)
-{
-    bool ok = false;
-    const double v = e->text().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
 QString g6(double v)
 {
     return QString::number(v, 'g', 6);
@@ -63,11 +56,11 @@ void ElemCtrl::setName(const QString& name)
         mapNames << QStringLiteral("%1 Elem Ctrl %2").arg(name, k);
 }
 
-double ElemCtrl::edgeEnergy() const { return fieldValue(Eng); }
-double ElemCtrl::prePostDE() const { return fieldValue(PrePostDE); }
-double ElemCtrl::roiStart() const { return fieldValue(ROIs); }
-double ElemCtrl::roiEnd() const { return fieldValue(ROIe); }
-double ElemCtrl::thDMut() const { return fieldValue(ThDMut); }
+double ElemCtrl::edgeEnergy() const { return finiteNumber(Eng->text()); }
+double ElemCtrl::prePostDE() const { return finiteNumber(PrePostDE->text()); }
+double ElemCtrl::roiStart() const { return finiteNumber(ROIs->text()); }
+double ElemCtrl::roiEnd() const { return finiteNumber(ROIe->text()); }
+double ElemCtrl::thDMut() const { return finiteNumber(ThDMut->text()); }
 
 void ElemCtrl::setPrePostDE(double v) { PrePostDE->setText(g6(v)); }
 void ElemCtrl::setRoiStart(double v) { ROIs->setText(g6(v)); }
@@ -82,7 +75,7 @@ void ElemCtrl::setStdRatio(double r)
 
 void ElemCtrl::newStdRatio()
 {
-    setStdRatio(fieldValue(StdRatio));
+    setStdRatio(finiteNumber(StdRatio->text()));
 }
 
 void ElemCtrl::setDMut(double v)

@@ -22,18 +22,19 @@ void CmdLine::parse(const QString& text)
         return;
 
     // Items come from the whole text: only a leading "#" starts a comment here.
+    // By position: a long line costs time linear in its length, and names its remainder
+    // in an "ended by quote" debug line at most once.
     QString item;
-    QString rest = nextItem(text, item);
+    qsizetype pos = 0;
+    bool warned = false;
+    nextItemAt(text, pos, item, &warned);
     if (item.isEmpty())
         return;
     cmd = item;
-    while (!rest.isEmpty()) {
-        const int before = rest.size();
-        rest = nextItem(rest, item);
+    while (pos < text.size()) {
+        nextItemAt(text, pos, item, &warned);
         if (!item.isEmpty())
             params.append(item);
-        if (rest.size() >= before)   // the splitter made no progress
-            break;
     }
     isCtrl = cmd.startsWith(QLatin1Char(':'));
     valid = true;

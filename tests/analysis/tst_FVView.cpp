@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -345,6 +346,31 @@ private slots:
             QVERIFY(green(h, 511, 0) > 0);
         }
         QVERIFY(QFile::exists(QStringLiteral("fvHMap.png")));
+    }
+
+    // A kernel wider than the map keeps its shape: B at distance h, whatever h is.
+    void wideKernelKeepsItsShape()
+    {
+        FVData d;
+        d.add(fvOf(0, 4));   // (0, 0)
+        d.add(fvOf(2, 0));   // (512, 512), just off the grid
+        FVView v;
+        v.fvData = &d;
+        v.kernelHW_->setText(QStringLiteral("600"));
+        v.cRange_->setText(QStringLiteral("1"));
+        v.updateVHMap();
+        const double c = std::log(0.01) / 600 / 600;
+        auto density = [c](int x, int y) {
+            return std::exp(c * double(x * x + y * y))
+                   + std::exp(c * double((x - 512) * (x - 512) + (y - 512) * (y - 512)));
+        };
+        double M = 0;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                M = std::max(M, density(x, y));
+        for (const QPoint& p : {QPoint(0, 0), QPoint(300, 0), QPoint(511, 0), QPoint(256, 256),
+                                QPoint(100, 400), QPoint(511, 511)})
+            QCOMPARE(green(v.vhMap, p.x(), p.y()), int(density(p.x(), p.y()) / M * 255));
     }
 
     void scaleWithoutMeaning_data()

@@ -2,6 +2,8 @@
 
 #include "CmdLine.h"
 
+#include <QElapsedTimer>
+
 class TestCmdLine : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,28 @@ private slots:
         const CmdLine c(QStringLiteral("save_image \"D:/a b"));
         QVERIFY(c.valid);
         QCOMPARE(c.params, QStringList({ "D:/a b" }));
+    }
+
+    // A peer or a batch file may send a 64 KiB line of items that end in a quote: it
+    // splits in linear time and names its remainder in one debug line, not one per item.
+    void longLineOfEndQuotesIsLinear()
+    {
+        QString text = QStringLiteral("load_I1_files");
+        while (text.size() < 65536)
+            text += QStringLiteral(" a\"");
+        static int debugLines;
+        debugLines = 0;
+        const QtMessageHandler prev = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) { debugLines++; });
+        QElapsedTimer t;
+        t.start();
+        const CmdLine c(text);
+        const qint64 ms = t.elapsed();
+        qInstallMessageHandler(prev);
+        QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+        QCOMPARE(debugLines, 1);
+        QCOMPARE(c.params.size(), (text.size() - 13) / 3);
+        QCOMPARE(c.params.last(), QStringLiteral("a\""));
     }
 
     void reparseKeepsOrgAndValid()

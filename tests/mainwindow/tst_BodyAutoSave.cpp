@@ -24,26 +24,10 @@
 #include <tiffio.h>
 
 namespace {
+using bodytest::DebugCapture;
 using bodytest::image;
 using bodytest::resetConfig;
 using bodytest::selectArea;
-
-struct Quiet {
-    static QStringList& lines()
-    {
-        static QStringList l;
-        return l;
-    }
-    QtMessageHandler prev = qInstallMessageHandler(
-        [](QtMsgType t, const QMessageLogContext&, const QString& m) {
-            if (t == QtDebugMsg)
-                lines() << m;
-            else
-                fprintf(stderr, "%s\n", qPrintable(m));
-        });
-    Quiet() { lines().clear(); }
-    ~Quiet() { qInstallMessageHandler(prev); }
-};
 
 // Every file below root, relative, sorted.
 QStringList listing(const QString& root)
@@ -223,9 +207,9 @@ private slots:
         QFETCH(QString, sub);
         QFETCH(QString, name);
         QTemporaryDir tmp;
-        Quiet q;
+        DebugCapture q;
         QVERIFY(autoSavePath(QDir(tmp.path() + "/base"), sub, name, "png").isEmpty());
-        QCOMPARE(Quiet::lines().size(), 1);
+        QCOMPARE(bodytest::captured.size(), 1);
     }
 
     void offWritesNothing()
@@ -362,7 +346,7 @@ private slots:
             mainColorBar = keep;
         }
         QVERIFY(!a.restMap.image);
-        Quiet q;
+        DebugCapture q;
         b.saveResImages();
         QStringList folders, exts;
         for (const char* f : {"RAADMuT", "RAARati"}) {
@@ -376,7 +360,7 @@ private slots:
         for (const char* d : {"DEdge-Png", "DEdge-Tiff", "DEdge-Text", "RAARest-Png"})
             QVERIFY2(QFileInfo(tmp.path() + "/" + d).isDir(), d);
         int cannot = 0;
-        for (const QString& l : Quiet::lines())
+        for (const QString& l : bodytest::captured)
             cannot += l.startsWith("\"Can't write\"");
         QCOMPARE(cannot, 4);  // dEdge three times, the Rest picture once
     }
@@ -388,7 +372,7 @@ private slots:
         setUp(b, tmp.path(), {b.analyzer->Sel2DADEdgeA});
         stamp(b.analyzer->dEdgeMap, b.analyzeCond, 1);
         b.analyzeCond = scanCond(QRectF(10, 5, 0.5, 10));
-        Quiet q;
+        DebugCapture q;
         b.saveResImages();
         QVERIFY(!QFileInfo::exists(tmp.path() + "/DEdge-Png/res2DA.png"));
         QVERIFY(QFileInfo::exists(tmp.path() + "/DEdge-Tiff/res2DA.tiff"));

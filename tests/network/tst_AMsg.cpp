@@ -145,7 +145,7 @@ private slots:
         do {
             QString want, got;
             rest = nextItem(rest, want);
-            AMsg::nextItemAt(line, pos, got);
+            nextItemAt(line, pos, got);
             QCOMPARE(got, want);
             QCOMPARE(line.mid(pos), rest);
             QVERIFY(++steps < 100);

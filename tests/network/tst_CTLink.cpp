@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -435,6 +436,39 @@ private slots:
         QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\n"));
 #else
         QSKIP("needs a half-closed socket");
+#endif
+    }
+
+    // A peer that resets its connection is found out only when the link writes to it: the
+    // write fails and the socket closes at once. The other peers are still told, and the
+    // record goes when the event loop runs, not under the writer's feet.
+    void resetPeerFoundOutByAWrite()
+    {
+#ifdef Q_OS_UNIX
+        LinkFixture f;
+        QVERIFY(f.start());
+        Peer c;  // a second listener, after the one that resets
+        QVERIFY(c.open(f.link->server.serverPort()));
+        QTRY_COMPARE(f.link->sockets.size(), 3);
+        f.a.send(kMarker);
+        QTRY_COMPARE(f.a.got, QByteArray("IsBusy 1\n"));
+        QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\n"));
+        QTRY_COMPARE(c.got, QByteArray("IsBusy 1\n"));
+        const linger reset{1, 0};
+        QCOMPARE(::setsockopt(int(f.a.sock.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                              sizeof reset),
+                 0);
+        f.a.sock.abort();
+        QThread::msleep(50);  // the reset arrives; no event runs before the writes
+        f.link->finishBatchExecSlot(4);
+        f.link->finishBatchExecSlot(4);
+        QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\nIsBusy 0 analyzer_exec_2da\n"));
+        QTRY_COMPARE(c.got, QByteArray("IsBusy 1\nIsBusy 0 analyzer_exec_2da\n"));
+        QTRY_COMPARE(f.link->sockets.size(), 2);
+        f.b.send(kMarker);
+        QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\nIsBusy 0 analyzer_exec_2da\nIsBusy 1\n"));
+#else
+        QSKIP("needs a socket option to reset a connection");
 #endif
     }
 
