@@ -201,6 +201,11 @@ public:
     // so that the processor never names a freed image.
     void forgetProcImageIn(const QList<TiffData*>& stack);
 
+    // A running scan reads the stacks, the dark image, the energy-shift map and the image
+    // shifts in place: a window action that changes or frees them stops it first
+    // (BodyScanInputs.cpp).
+    void stopScanBeforeInputChange();
+
 signals:
     void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                      int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,

@@ -89,6 +89,7 @@ const char* const kTerminator = "##-----------------";
 
 void Body::execCalibration()
 {
+    stopScanBeforeInputChange();
     if (calibrating) {
         calibrating = false;
         writeWaitingEMaps();
@@ -228,6 +229,7 @@ void Body::finishCalib()
 
 void Body::normalizeEShift()
 {
+    stopScanBeforeInputChange();
     debugWithTime(QStringLiteral("Start Normalize E Shift"));
     eShiftMap.deglitch2(40);
     eShiftMap.copyProc2Data();
@@ -238,6 +240,7 @@ void Body::normalizeEShift()
 
 void Body::clearShiftMap()
 {
+    stopScanBeforeInputChange();
     // A running scan would stamp over the cleared map; what it did is saved first.
     if (calibrating) {
         calibrating = false;
@@ -360,6 +363,7 @@ void Body::saveEMap(const QString& fname, const Analyzed2DRes& map)
 
 void Body::loadEMap(const QString& fname)
 {
+    stopScanBeforeInputChange();
     qDebug() << "loading emap" << fname;
     EMPHeader empH;
     loadMap(fname, eShiftMap, empH);

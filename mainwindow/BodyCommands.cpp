@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -521,6 +522,25 @@ const std::initializer_list<CmdRow> kRows = {
     {EX_QUIT, Done::Never, [](Body& b, const CmdLine&) { emit b.finishing(); return true; }},
 };
 
+// Commands that free or change what a running scan reads in place: the stacks, the dark
+// image and the energy-shift map. While a scan runs they are refused like a refused
+// scan command; stopping the scan instead would release the waiting batch or peer with
+// the stop's 118 while the command itself still runs.
+constexpr EX_CMD_ID kScanInputCmds[] = {
+    EX_CLEAR_I1_FILES,           EX_CLEAR_I0_FILES,           EX_LOAD_I1_FILES,
+    EX_LOAD_I0_FILES,            EX_LOAD_I1_FILES_OF_PATTERN, EX_LOAD_I0_FILES_OF_PATTERN,
+    EX_CALIB_EXEC,               EX_CALIB_LOAD_MAP,           EX_CALIB_CLEAR_MAP,
+};
+
+bool refusedWhileScanning(const Body& b, EX_CMD_ID id, const CmdLine& c)
+{
+    if (!b.analysing2D || std::find(std::begin(kScanInputCmds), std::end(kScanInputCmds), id)
+                              == std::end(kScanInputCmds))
+        return false;
+    qDebug() << "batch command refused while a 2D analysis runs:" << c.cmd;
+    return true;
+}
+
 const std::array<CmdRow, EX_NOT_EX_CMD>& cmdTable()
 {
     static const std::array<CmdRow, EX_NOT_EX_CMD> table = [] {
@@ -551,8 +571,9 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
     const CmdRow* row = id < EX_NOT_EX_CMD ? &cmdTable()[id] : nullptr;
     if (row && row->done == Done::NotBuilt)
         qDebug() << "batch command not built yet:" << cmd.cmd;
-    if (!row || !row->act(*this, cmd)) {
-        // No action, or one that started nothing: report it, then let the batch go on.
+    if (!row || refusedWhileScanning(*this, id, cmd) || !row->act(*this, cmd)) {
+        // No action, one refused or one that started nothing: report it, then let the batch
+        // go on.
         if (!CmdLine(cmd.cmd).isCtrlCmd())
             batchCtrl->showCmdErr(cmd);
         emit finishBatchExec(EX_NOT_EX_CMD);

@@ -33,6 +33,7 @@ void Body::giveProcData()
 
 void Body::setImgShift(int dx, int dy)
 {
+    stopScanBeforeInputChange();
     if (i1Images.isEmpty())
         return;
     // The shift belongs to the image it was found for, which need not be the one the
@@ -67,6 +68,7 @@ void Body::setImgShift(int dx, int dy)
 
 void Body::clearAllShifts()
 {
+    stopScanBeforeInputChange();
     for (TiffData* img : std::as_const(i1Images)) {
         if (img->shiftX == 0 && img->shiftY == 0)
             continue;

@@ -78,7 +78,8 @@ bool insideImage(const AnalyzeCond& ac)
 
 void Body::start2DAnalysis(QString additionalTag)
 {
-    if (startScan(additionalTag) == ScanStart::Refused)
+    // A start refused for a running calibration has said so already.
+    if (startScan(additionalTag) == ScanStart::Refused && !calibrating)
         qDebug() << "2D analysis not started: no I1 images, no 2D Analysis mode or no "
                     "analysis selected";
 }
@@ -93,6 +94,11 @@ Body::ScanStart Body::startScan(const QString& additionalTag)
     if (analysing2D) {
         stop2DAnalysis();
         return ScanStart::Stopped;
+    }
+    // The calibration rewrites the energy-shift map the scan reads.
+    if (calibrating) {
+        qDebug() << "2D analysis not started: a calibration runs";
+        return ScanStart::Refused;
     }
     if (i1Images.isEmpty())
         return ScanStart::Refused;

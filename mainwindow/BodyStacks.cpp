@@ -89,6 +89,7 @@ void remake(const QList<TiffData*>& stack, int idx)
 
 void Body::clearI1Files()
 {
+    stopScanBeforeInputChange();
     dispA->clearData();
     SelectI1Files->clearFiles();
     QMetaObject::invokeMethod(i1Loader, &LoadTiff::stop, Qt::QueuedConnection);
@@ -103,6 +104,7 @@ void Body::clearI1Files()
 
 void Body::clearI0Files()
 {
+    stopScanBeforeInputChange();
     dispA->clearData();
     QMetaObject::invokeMethod(i0Loader, &LoadTiff::stop, Qt::QueuedConnection);
     SelectI0Files->clearFiles();
@@ -115,6 +117,7 @@ void Body::clearI0Files()
 
 void Body::readI1Files(QStringList files, bool newFile)
 {
+    stopScanBeforeInputChange();
     if (newFile) {
         clearI1Files();
         // The first spectrum of the new stack sets the energy range of both views.
@@ -129,6 +132,7 @@ void Body::readI1Files(QStringList files, bool newFile)
 
 void Body::readI0Files(QStringList files, bool newFile)
 {
+    stopScanBeforeInputChange();
     if (newFile)
         clearI0Files();
     emit loadI0Files(files, SelectI0Files->ignoreLive(), SelectI0Files->skip(),
@@ -210,6 +214,7 @@ void Body::finishedLoadI0Files()
 
 void Body::selectedDark(QString fname)
 {
+    stopScanBeforeInputChange();
     delete dark;
     dark = nullptr;
     DarkFileName->clear();
@@ -229,6 +234,7 @@ void Body::selectedDark(QString fname)
 
 void Body::clearDark()
 {
+    stopScanBeforeInputChange();
     delete dark;
     dark = nullptr;
     DarkFileName->clear();
@@ -325,6 +331,7 @@ void Body::clearedBG()
 
 void Body::newTotalI0ofI1File(QString fname)
 {
+    stopScanBeforeInputChange();
     readSideSpectrum(totalI0ofI1, fname, TotalI0ofI1XAFS);
     logTotalI0(totalI0ofI1);
     // A plain two-column file has no incident intensities; standing in for I0 it would
@@ -343,6 +350,7 @@ void Body::newTotalI0ofI0File(QString fname)
 // A cleared chooser leaves no spectrum behind: the I0 stack is used again.
 void Body::clearedTotalI0ofI1()
 {
+    stopScanBeforeInputChange();
     emptySpectrum(totalI0ofI1);
 }
 
