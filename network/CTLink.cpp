@@ -20,16 +20,43 @@ QString absoluteClean(const QString& path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+// A control character, NUL included, lets a path pass the root check as a name of its
+// own (".." followed by NUL is not ".."), and in a tag it cannot name a file.
+bool hasControl(const QString& s)
+{
+    for (const QChar c : s)
+        if (isControl(c))
+            return true;
+    return false;
+}
+
+// s for the debug stream: each control character as its code.
+QString visible(const QString& s)
+{
+    QString out;
+    for (const QChar c : s) {
+        if (isControl(c))
+            out += QStringLiteral("<U+%1>").arg(QString::number(c.unicode(), 16).toUpper()
+                                                     .rightJustified(4, QLatin1Char('0')));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // A tag becomes part of saved file names: nothing that names a folder, climbs out of one
-// or a file name cannot hold.
+// or a file name cannot hold (control characters are refused in every parameter).
 bool tagIsSafe(const QString& tag)
 {
     if (tag.contains(QLatin1String("..")))
         return false;
     for (const QChar c : tag) {
         if (QStringLiteral("/\\:*?\"<>|$").contains(c))
-            return false;
-        if (c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -92,6 +119,12 @@ bool CTLink::checkedLine(const CmdLine& cl, QString& line, QString& reason) cons
         if (p.startsWith(QLatin1Char('#')))
             break;
         params << p;
+    }
+    for (const QString& p : params) {
+        if (hasControl(p)) {
+            reason = QStringLiteral("a parameter holds a control character: ") + visible(p);
+            return false;
+        }
     }
     // The interpreter substitutes its variables after this check, and any batch may have
     // redefined them.
@@ -162,13 +195,14 @@ void CTLink::handleLine(TcpSocket* s, const QByteArray& bytes)
     const CmdLine cl(text);
     if (cl.isCtrlCmd())
         return;
-    if (!cl.isExCmd()) {
+    const EX_CMD_ID id = exCmdIdOf(cl);
+    if (id == EX_NOT_EX_CMD) {
         if (cl.cmd == QLatin1String("myName"))
             s->name = cl.param(0);
         return;
     }
     QString title;
-    switch (exCmdIdOf(cl)) {
+    switch (id) {
     case EX_LOAD_I1_FILES:
         title = QStringLiteral("load i1 files");
         break;
@@ -188,7 +222,7 @@ void CTLink::handleLine(TcpSocket* s, const QByteArray& bytes)
         return;
     }
     QStringList cmds;
-    if (exCmdIdOf(cl) == EX_ANALYZER_EXEC_2DA)
+    if (id == EX_ANALYZER_EXEC_2DA)
         cmds << fwd << QStringLiteral("select_disp_image 3");
     else
         cmds << QStringLiteral("select_disp_image 0") << fwd;

@@ -39,6 +39,8 @@ TcpServer::~TcpServer()
             s->socket->disconnect(this);
     qDeleteAll(sockets);
     sockets.clear();
+    qDeleteAll(leaving);
+    leaving.clear();
 }
 
 // The port has no login: it stays closed unless switched on, and by default only this
@@ -93,6 +95,8 @@ void TcpServer::newConnection()
         }
         auto* rec = new TcpSocket;
         rec->socket = sc;
+        rec->id = ++lastId;
+        sc->setReadBufferSize(kReadBufferBytes);
         connect(sc, &QTcpSocket::readyRead, this, &TcpServer::readyRead0);
         // Queued: a write that fails closes the socket inside the writer (sendAll, called
         // while a peer's lines are being read), which must not lose its record under it.
@@ -106,50 +110,90 @@ void TcpServer::newConnection()
 void TcpServer::readyRead0()
 {
     const int i = indexOf(qobject_cast<QTcpSocket*>(sender()));
-    if (i >= 0)
+    // With a turn on its way the new bytes wait for it: the lines stay in order and the
+    // peer gets no more than its share of a turn.
+    if (i >= 0 && !sockets.at(i)->turnQueued)
         readyRead(sockets.at(i));
 }
 
 void TcpServer::takeLines(TcpSocket* qs, const std::function<void(const QByteArray&)>& onLine)
 {
-    // Read in bounded pieces, so that a flood never sits in memory as one block.
-    while (qs->socket->bytesAvailable() > 0) {
-        const QByteArray chunk = qs->socket->read(kMaxLineBytes);
-        if (chunk.isEmpty())
-            return;
-        qsizetype from = 0;
-        while (from < chunk.size()) {
-            const qsizetype lf = chunk.indexOf('\n', from);
-            if (qs->discarding) {
-                if (lf < 0)
-                    break;
-                qs->discarding = false;
-                from = lf + 1;
+    int handled = 0;
+    qsizetype from = 0;
+    for (;;) {
+        if (from >= qs->unsplit.size()) {
+            qs->unsplit.clear();
+            from = 0;
+            // Read in bounded pieces, so that a flood never sits in memory as one block.
+            if (!qs->socket || qs->socket->bytesAvailable() <= 0)
+                return;
+            qs->unsplit = qs->socket->read(kMaxLineBytes);
+            if (qs->unsplit.isEmpty())
+                return;
+        }
+        const QByteArray& chunk = qs->unsplit;
+        const qsizetype lf = chunk.indexOf('\n', from);
+        if (qs->discarding) {
+            if (lf < 0) {
+                from = chunk.size();
                 continue;
             }
-            if (lf < 0) {
-                qs->buffer.append(chunk.constData() + from, chunk.size() - from);
-                if (qs->buffer.size() > kMaxLineBytes) {
-                    qDebug() << "TcpServer : a line longer than" << kMaxLineBytes
-                             << "bytes dropped, from" << qs->name;
-                    qs->buffer.clear();
-                    qs->discarding = true;
-                }
-                break;
-            }
-            const qsizetype n = lf - from;
-            if (qs->buffer.size() + n > kMaxLineBytes) {
+            qs->discarding = false;
+            from = lf + 1;
+            continue;
+        }
+        if (lf < 0) {
+            qs->buffer.append(chunk.constData() + from, chunk.size() - from);
+            from = chunk.size();
+            if (qs->buffer.size() > kMaxLineBytes) {
                 qDebug() << "TcpServer : a line longer than" << kMaxLineBytes
                          << "bytes dropped, from" << qs->name;
-            } else {
-                QByteArray line = qs->buffer;
-                line.append(chunk.constData() + from, n);
-                onLine(line);
+                qs->buffer.clear();
+                qs->discarding = true;
             }
+            continue;
+        }
+        if (handled == kMaxLinesPerTurn) {
+            qs->unsplit.remove(0, from);
+            if (!qs->turnQueued) {
+                qs->turnQueued = true;
+                // By id: the record may be gone when the call arrives.
+                QMetaObject::invokeMethod(
+                    this, [this, id = qs->id] { continueLines(id); }, Qt::QueuedConnection);
+            }
+            return;
+        }
+        ++handled;
+        const qsizetype n = lf - from;
+        if (qs->buffer.size() + n > kMaxLineBytes) {
+            qDebug() << "TcpServer : a line longer than" << kMaxLineBytes
+                     << "bytes dropped, from" << qs->name;
             qs->buffer.clear();
             from = lf + 1;
+            continue;
         }
+        QByteArray line;
+        line.swap(qs->buffer);
+        line.append(chunk.constData() + from, n);
+        from = lf + 1;
+        onLine(line);
     }
+}
+
+void TcpServer::continueLines(quint64 id)
+{
+    TcpSocket* rec = nullptr;
+    for (TcpSocket* s : sockets)
+        if (s->id == id)
+            rec = s;
+    for (TcpSocket* s : leaving)
+        if (s->id == id)
+            rec = s;
+    if (!rec)
+        return;
+    rec->turnQueued = false;
+    readyRead(rec);
+    releaseIfDone(rec);
 }
 
 void TcpServer::readyRead(TcpSocket* qs)
@@ -160,22 +204,33 @@ void TcpServer::readyRead(TcpSocket* qs)
 void TcpServer::disconnected()
 {
     auto* sc = qobject_cast<QTcpSocket*>(sender());
-    int i = indexOf(sc);
+    const int i = indexOf(sc);
     if (i < 0)
         return;
-    // Complete lines that arrived with the close still run; a piece without its line
-    // feed does not.
-    readyRead(sockets.at(i));
-    i = indexOf(sc);
-    if (i < 0)
-        return;
+    // Complete lines that arrived with the close still run, in bounded turns after the
+    // socket has gone; a piece without its line feed does not. What the socket holds is
+    // at most its read buffer.
     TcpSocket* rec = sockets.takeAt(i);
-    if (!rec->buffer.isEmpty())
-        qDebug() << "TcpServer :" << rec->buffer.size()
-                 << "bytes without a line feed dropped, from" << rec->name;
+    leaving.append(rec);
+    rec->unsplit += sc->readAll();
+    rec->socket = nullptr;
+    sc->disconnect(this);
+    if (!rec->turnQueued)
+        readyRead(rec);
     qDebug() << "tcpServer : disconnecting" << rec->name;
     emit disconnectedASocket(sc);
     sc->deleteLater();
+    releaseIfDone(rec);
+}
+
+void TcpServer::releaseIfDone(TcpSocket* rec)
+{
+    if (rec->socket || rec->turnQueued)
+        return;
+    if (!rec->buffer.isEmpty())
+        qDebug() << "TcpServer :" << rec->buffer.size()
+                 << "bytes without a line feed dropped, from" << rec->name;
+    leaving.removeOne(rec);
     delete rec;
 }
 

@@ -1,10 +1,27 @@
 #include "BatchKeywords.h"
 
+#include <QHash>
+
 #include "CmdLine.h"
 
 namespace {
 QList<CtrlCmdDef> ctrlCmds;
 QList<ExCmdDef> exCmds;
+// The words upper-cased once at the fill: a lookup upper-cases only the line's word.
+QHash<QString, CTRL_CMD_ID> ctrlByUpper;
+QHash<QString, EX_CMD_ID> exByUpper;
+
+template <typename Def, typename Id>
+void indexByUpper(const QList<Def>& table, QHash<QString, Id>& index)
+{
+    index.clear();
+    index.reserve(table.size());
+    for (const Def& d : table) {
+        const QString up = d.cmd.toUpper();
+        if (!index.contains(up))   // the first entry of a word answers, as in table order
+            index.insert(up, d.id);
+    }
+}
 }
 
 void fillBatchKeywordTables()
@@ -24,6 +41,8 @@ void fillBatchKeywordTables()
 #define LUMORA_EX_CMD_ENTRY(name, word) exCmds.append({ EX_##name, QStringLiteral(word) });
     LUMORA_EX_CMD_LIST(LUMORA_EX_CMD_ENTRY)
 #undef LUMORA_EX_CMD_ENTRY
+    indexByUpper(ctrlCmds, ctrlByUpper);
+    indexByUpper(exCmds, exByUpper);
 }
 
 const QList<CtrlCmdDef>& ctrlCmdTable()
@@ -38,22 +57,12 @@ const QList<ExCmdDef>& exCmdTable()
 
 CTRL_CMD_ID ctrlIdOf(const CmdLine& line)
 {
-    const QString word = line.cmd.toUpper();
-    for (const CtrlCmdDef& d : ctrlCmds) {
-        if (d.cmd.toUpper() == word)
-            return d.id;
-    }
-    return CTRL_NOT_CTRL;
+    return ctrlByUpper.value(line.cmd.toUpper(), CTRL_NOT_CTRL);
 }
 
 EX_CMD_ID exCmdIdOf(const CmdLine& line)
 {
-    const QString word = line.cmd.toUpper();
-    for (const ExCmdDef& d : exCmds) {
-        if (d.cmd.toUpper() == word)
-            return d.id;
-    }
-    return EX_NOT_EX_CMD;
+    return exByUpper.value(line.cmd.toUpper(), EX_NOT_EX_CMD);
 }
 
 QString exCmdName(int id)

@@ -153,6 +153,11 @@ private slots:
         QTest::newRow("for without colon") << "for i" << 171 << 7;
         QTest::newRow("quoted word with blank") << "\"load_I1_files \"" << 171 << 7;
         QTest::newRow("quoted not ex cmd") << "\"not ex cmd\" x" << 171 << 7;
+        // The whole word is upper-cased as Unicode text: a dotless i and a long s read as
+        // "I" and "S", a sharp s as "SS".
+        QTest::newRow("dotless i") << QStringLiteral("qu\u0131t") << 170 << 7;
+        QTest::newRow("long s") << QStringLiteral(":rem_\u017ftart") << 171 << 3;
+        QTest::newRow("sharp s") << QStringLiteral("saveDataCfg_text_as_\u00dfv") << 167 << 7;
     }
     void lookups()
     {

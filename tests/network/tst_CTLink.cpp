@@ -250,6 +250,7 @@ private slots:
         const QString outside = "outside the data folders";
         const QString dollar = "holds \"$\"";
         const QString tag = "the tag cannot name a file";
+        const QString control = "holds a control character";
         QTest::newRow("system file") << QByteArray("load_I1_files NEW /etc/passwd\n") << outside;
         QTest::newRow("climbing out") << QByteArray("load_I1_files NEW <R>/../x\n") << outside;
         QTest::newRow("relative climb") << QByteArray("load_I1_files NEW ../x.tif\n") << outside;
@@ -278,8 +279,19 @@ private slots:
         QTest::newRow("tag quote") << QByteArray("analyzer_exec_2da a\"b\n") << tag;
         QTest::newRow("tag angle") << QByteArray("analyzer_exec_2da \"a<b>\"\n") << tag;
         QTest::newRow("tag bar") << QByteArray("analyzer_exec_2da a|b\n") << tag;
-        QTest::newRow("tag control") << QByteArray("analyzer_exec_2da a\x01z\n") << tag;
-        QTest::newRow("tag delete") << QByteArray("analyzer_exec_2da a\x7fz\n") << tag;
+        QTest::newRow("tag control") << QByteArray("analyzer_exec_2da a\x01z\n") << control;
+        QTest::newRow("tag delete") << QByteArray("analyzer_exec_2da a\x7fz\n") << control;
+        QTest::newRow("NUL after a climb")
+            << QByteArray("load_I1_files NEW <R>/..") + '\0' + "\n" << control;
+        QTest::newRow("pattern folder NUL after a climb")
+            << QByteArray("load_I1_files_of_pattern NEW <R>/..") + '\0' + " *\n" << control;
+        QTest::newRow("NUL in a filter")
+            << QByteArray("load_I1_files_of_pattern NEW <R> *") + '\0' + "\n" << control;
+        QTest::newRow("escape in the mode") << QByteArray("load_I1_files N\x1b[2JEW a.tif\n")
+                                            << control;
+        QTest::newRow("C1 control in a path")
+            << QByteArray("load_I1_files NEW <R>/a\xc2\x85.tif\n") << control;
+        QTest::newRow("tag NUL") << QByteArray("analyzer_exec_2da run") + '\0' + "\n" << control;
         QTest::newRow("tag variable") << QByteArray("analyzer_exec_2da $DataRoot$\n") << dollar;
         QTest::newRow("tag after continuation")
             << QByteArray("analyzer_exec_2da a\\ \\\n") << tag;
@@ -361,6 +373,90 @@ private slots:
                                          line, reason);
         QCOMPARE(ok, passes);
         QCOMPARE(reason.isEmpty(), passes);
+    }
+
+    // Parameters as the parser hands them over, with characters that no peer line can
+    // carry unquoted: a control character anywhere refuses the command, whatever else
+    // the parameter would pass.
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");   // the parameter in the reason; empty: passes
+        const QChar nul(0);
+        QTest::newRow("NUL after a climb")
+            << QStringLiteral("load_I1_files NEW <R>/..") + nul << "<R>/..<U+0000>";
+        QTest::newRow("pattern folder NUL after a climb")
+            << QStringLiteral("load_I1_files_of_pattern NEW <R>/..") + nul + " *"
+            << "<R>/..<U+0000>";
+        QTest::newRow("NUL inside a name")
+            << QStringLiteral("load_I1_files NEW <R>/a") + nul + "b.tif" << "<R>/a<U+0000>b.tif";
+        QTest::newRow("tab in a quoted path")
+            << "load_I1_files NEW \"<R>/a\tb.tif\"" << "<R>/a<U+0009>b.tif";
+        QTest::newRow("tab in a quoted tag") << "analyzer_exec_2da \"a\tb\"" << "a<U+0009>b";
+        QTest::newRow("line feed in a quoted filter")
+            << "load_I1_files_of_pattern NEW <R> \"*\n.tif\"" << "*<U+000A>.tif";
+        QTest::newRow("carriage return in the mode")
+            << "load_I1_files \"NEW\r\" a.tif" << "NEW<U+000D>";
+        QTest::newRow("delete") << "load_I1_files NEW a\u007f.tif" << "a<U+007F>.tif";
+        QTest::newRow("C1 next line") << "load_I1_files NEW a\u0085.tif" << "a<U+0085>.tif";
+        QTest::newRow("last C1") << "analyzer_exec_2da a\u009f" << "a<U+009F>";
+        QTest::newRow("in a dropped extra of the analysis")
+            << QStringLiteral("analyzer_exec_2da run1 x") + nul << "x<U+0000>";
+        // Not control characters: accepted as before.
+        QTest::newRow("accented name") << "load_I1_files NEW <R>/caf\u00e9.tif" << "";
+        QTest::newRow("no-break space") << "load_I1_files NEW \"<R>/a\u00a0b.tif\"" << "";
+        QTest::newRow("format character") << "analyzer_exec_2da a\u200eb" << "";
+        QTest::newRow("NUL after a comment") << QStringLiteral("analyzer_exec_2da run1 #") + nul
+                                             << "";
+    }
+
+    void controlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        LinkFixture f;
+        QVERIFY(f.start());
+        QString line, reason;
+        const bool ok = f.link->checkedLine(CmdLine(f.withRoot(text)), line, reason);
+        QCOMPARE(ok, shown.isEmpty());
+        if (!ok)
+            QCOMPARE(reason, "a parameter holds a control character: " + f.withRoot(shown));
+    }
+
+    // One peer's flood of ignored lines, all of it in the server's hands before any of it
+    // is read, does not hold up another peer: its load is forwarded, after its busy
+    // notice, while the flood still has lines waiting, and before the flood's last line.
+    void floodDoesNotHoldUpOtherPeers()
+    {
+        LinkFixture f;
+        QVERIFY(f.start());
+        QSignalSpy raw(f.link.get(), &CTLink::askBatchExecRaw);
+        TcpSocket* flooding = recordOf(*f.link, 0);
+        // Room in the system's buffers for the whole flood (the system may allow less).
+        f.a.sock.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 1 << 20);
+        flooding->socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+        QByteArray flood = QByteArray("x\n").repeated(100000);
+        flood += "analyzer_exec_2da floodEnd\n";
+        bool floodWaiting = false;
+        connect(f.link.get(), &CTLink::askBatchExecRaw, f.link.get(), [&](const QStringList& c) {
+            if (c.size() == 2 && c.at(1).startsWith(QLatin1String("load_I1_files")))
+                floodWaiting = flooding->turnQueued;
+        });
+        DebugLines debug;
+        f.a.sock.write(flood);
+        for (int i = 0; i < 100 && f.a.sock.bytesToWrite() > 0; i++)
+            f.a.sock.waitForBytesWritten(20);   // the server reads nothing meanwhile
+        while (DebugLines::count(QStringLiteral("\"x\" QList()")) == 0)
+            QCoreApplication::processEvents();
+        f.b.send("load_I1_files NEW a.tif\n");
+        QTRY_COMPARE_WITH_TIMEOUT(raw.count(), 2, 120000);
+        QCOMPARE(rawLines(raw, 0),
+                 QStringList({"select_disp_image 0", f.withRoot(QStringLiteral("load_I1_files NEW <R>/a.tif"))}));
+        QCOMPARE(rawLines(raw, 1), QStringList({"analyzer_exec_2da floodEnd", "select_disp_image 3"}));
+        QVERIFY(floodWaiting);
+        QCOMPARE(DebugLines::count(QStringLiteral("\"x\" QList()")), 100000);
+        QTRY_COMPARE(f.b.got, QByteArray("IsBusy 1\nIsBusy 1\n"));
+        QCOMPARE(f.link->lastCmd, QStringLiteral("analyzer_exec_2da"));
     }
 
     void pendingIsCapped()

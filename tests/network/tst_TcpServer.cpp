@@ -7,6 +7,7 @@
 #include <QNetworkInterface>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,48 @@ bool hasIPv6Loopback()
     QTcpServer s;
     return s.listen(QHostAddress::LocalHostIPv6, 0);
 }
+
+// Numbered lines "0" to "n-1", one write's worth.
+QByteArray numberedLines(int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; i++)
+        b += QByteArray::number(i) + '\n';
+    return b;
+}
+
+// Writes bytes and then closes, all before the server reads any of it: the bytes and
+// the close wait in the system's buffers, made large enough for them.
+bool sendAndLeave(Peer& peer, TcpServer& server, const QByteArray& bytes)
+{
+    peer.sock.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 1 << 20);
+    for (TcpSocket* rec : server.sockets)
+        if (rec->socket->peerPort() == peer.sock.localPort())
+            rec->socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+    peer.sock.write(bytes);
+    peer.sock.disconnectFromHost();
+    return peer.sock.state() == QAbstractSocket::UnconnectedState
+        || peer.sock.waitForDisconnected(5000);
+}
+
+// A server that checks, line by line, that a peer's numbered lines arrive whole and in
+// order, and how many bytes of the peer it holds at most.
+struct CountingServer : TcpServer {
+    int next = 0;          // the number the next line must carry
+    int wrong = 0;         // lines out of order
+    qint64 mostHeld = 0;
+    void readyRead(TcpSocket* qs) override
+    {
+        takeLines(qs, [this, qs](const QByteArray& line) {
+            if (line != QByteArray::number(next))
+                wrong++;
+            next++;
+            const qint64 held = (qs->socket ? qs->socket->bytesAvailable() : 0)
+                + qs->unsplit.size() + qs->buffer.size();
+            mostHeld = std::max(mostHeld, held);
+        });
+    }
+};
 }
 
 class TestTcpServer : public QObject {
@@ -229,6 +272,75 @@ private slots:
         QCOMPARE(linesRead(), expected);
         if (!debugPart.isEmpty())
             QCOMPARE(DebugLines::count(debugPart), 1);
+    }
+
+    // Far more than the read buffer holds, in one write: every line is read, in order,
+    // while the server holds no more than its buffers of the peer.
+    void flood()
+    {
+        serverConfig();
+        CountingServer server;
+        Peer peer;
+        QVERIFY(peer.open(server.server.serverPort()));
+        QTRY_COMPARE(server.sockets.size(), 1);
+        const int n = 300000;   // 2.1 MB
+        peer.send(numberedLines(n));
+        QTRY_COMPARE_WITH_TIMEOUT(server.next, n, 60000);
+        QCOMPARE(server.wrong, 0);
+        QVERIFY2(server.mostHeld <= TcpServer::kReadBufferBytes + 2 * TcpServer::kMaxLineBytes,
+                 qPrintable(QString::number(server.mostHeld)));
+        QCOMPARE(server.sockets.size(), 1);
+    }
+
+    // Lines that arrive with the close run after the record has left the list, in later
+    // turns, and then the record goes.
+    void linesRunAfterThePeerLeaves()
+    {
+        serverConfig();
+        CountingServer server;
+        int linesAtLeaving = -1;
+        bool listedAtLeaving = true;
+        connect(&server, &TcpServer::disconnectedASocket, &server, [&](QTcpSocket* sc) {
+            linesAtLeaving = server.next;
+            listedAtLeaving = server.indexOf(sc) >= 0;
+        });
+        Peer peer;
+        QVERIFY(peer.open(server.server.serverPort()));
+        QTRY_COMPARE(server.sockets.size(), 1);
+        const int n = 30000;
+        DebugLines debug;
+        QVERIFY(sendAndLeave(peer, server, numberedLines(n) + "no line feed"));
+        QTRY_COMPARE(server.next, n);
+        QCOMPARE(server.wrong, 0);
+        QVERIFY(linesAtLeaving >= 0);
+        QVERIFY2(linesAtLeaving < n, qPrintable(QString::number(linesAtLeaving)));
+        QVERIFY(!listedAtLeaving);
+        QTRY_VERIFY(server.leaving.isEmpty());
+        QCOMPARE(DebugLines::count(QStringLiteral("12 bytes without a line feed dropped")), 1);
+    }
+
+    // Lines left for later turns, of a connected peer and of one that has gone, when the
+    // server goes: nothing reaches the freed records.
+    void serverGoesWithLinesWaiting()
+    {
+        serverConfig();
+        auto server = std::make_unique<CountingServer>();
+        Peer staying, leaving;
+        QVERIFY(staying.open(server->server.serverPort()));
+        QTRY_COMPARE(server->sockets.size(), 1);
+        QVERIFY(leaving.open(server->server.serverPort()));
+        QTRY_COMPARE(server->sockets.size(), 2);
+        QSignalSpy gone(server.get(), &TcpServer::disconnectedASocket);
+        // One pass of the event loop at a time (a timed wait would run many turns).
+        staying.send(numberedLines(100000));
+        QVERIFY(QTest::qWaitFor([&] { return server->sockets.at(0)->turnQueued; }));
+        QVERIFY(sendAndLeave(leaving, *server, numberedLines(30000)));
+        QVERIFY(QTest::qWaitFor([&] { return gone.count() == 1; }));
+        QCOMPARE(server->leaving.size(), 1);
+        QVERIFY(server->leaving.at(0)->turnQueued);
+        QVERIFY(server->sockets.at(0)->turnQueued);
+        server.reset();
+        QTest::qWait(50);
     }
 
     void sendAllReachesEveryPeer()
