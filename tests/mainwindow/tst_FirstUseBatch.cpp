@@ -83,7 +83,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
             f.write(batch.toUtf8());
         }
-        // No command port, no STARS: only the batch runs.
+        // No command port and no push: tests running beside it keep their ports.
         {
             QFile f(d.filePath("quiet.cfg"));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
