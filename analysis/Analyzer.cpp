@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "AnalyzeProc.h"
 #include "ElemCtrl.h"
@@ -26,6 +27,25 @@ double numberIn(const QLineEdit* e)
 // get ids after them.
 const int kFirstFixedImageId = 4;
 const int kFirstAddedRefId = 11;
+
+// Points of a step of width w in steps of dE: the k >= 0 with k * dE < w. -1 when dE is
+// not above 0 or either is not finite.
+qint64 stepPointCount(double w, double dE)
+{
+    if (!(std::isfinite(dE) && dE > 0) || !std::isfinite(w))
+        return -1;
+    if (!(w > 0))
+        return 0;
+    const double q = w / dE;
+    if (!(q < 9e15))
+        return std::numeric_limits<qint64>::max();
+    // A width typed as a whole number of steps (100 at 0.0001) may divide to a hair above
+    // or below that number: it counts as the number, not one more.
+    const double whole = std::round(q);
+    if (std::abs(q - whole) <= 1e-12 * std::max(1.0, q))
+        return qint64(whole);
+    return qint64(std::ceil(q));
+}
 }
 
 Analyzer::Analyzer(QWidget* parent)
@@ -322,24 +342,49 @@ XafsSpectrum Analyzer::limitToLcfRange(const XafsSpectrum& s) const
     return limitToLcfRange(s, numberIn(LCFRange1), numberIn(LCFRange2));
 }
 
+Analyzer::StepFields Analyzer::stepFieldsNow() const
+{
+    StepFields f;
+    f.at = numberIn(DEdgeCWStepAt);
+    f.w = numberIn(DEdgeCWStepWeV);
+    f.dE = numberIn(DEdgeCWStepDEeV);
+    f.built = true;
+    return f;
+}
+
 void Analyzer::genDEdgeStepRef()
 {
-    const double w = numberIn(DEdgeCWStepWeV);
-    const double dE = numberIn(DEdgeCWStepDEeV);
-    const double at = numberIn(DEdgeCWStepAt);
-    const double kMaxPoints = 1e6;
+    const StepFields f = stepFieldsNow();
+    const qint64 kMaxPoints = 1000000;
+    const qint64 n = std::isfinite(f.at) ? stepPointCount(f.w, f.dE) : -1;
     Spectrum step;
-    if (!(std::isfinite(dE) && dE > 0) || !std::isfinite(at) || !std::isfinite(w)
-        || w / dE > kMaxPoints) {
-        qDebug() << "no step spectrum for step at" << at << "width" << w << "dE" << dE;
+    if (n < 0 || n > kMaxPoints) {
+        qDebug() << "no step spectrum for step at" << f.at << "width" << f.w << "dE" << f.dE;
     } else {
-        const double end = at + w / 2;
-        int n = 0;
-        // The bound catches an accumulation that rounding keeps below the end.
-        for (double e = at - w / 2; e < end && n <= kMaxPoints; e += dE, n++)
-            step.add(e, e < at ? 0.0 : 1.0);
+        // Each point from its index: no drift from adding dE a million times.
+        const double from = f.at - f.w / 2;
+        step.points.reserve(n);
+        for (qint64 k = 0; k < n; k++) {
+            const double e = from + double(k) * f.dE;
+            step.add(e, e < f.at ? 0.0 : 1.0);
+        }
     }
     dEdgeStepRef = XafsSpectrum(step, QStringLiteral("DEdge Step"), 1, 1, 0, SuggestElm());
+    stepBuiltFrom = f;
+}
+
+const XafsSpectrum& Analyzer::dEdgeTarget()
+{
+    if (contAccess)
+        return cwUseStep ? dEdgeStepRef : dEdgeRef;
+    if (!DEdgeCWStep->isChecked())
+        return dEdgeRef;
+    const StepFields now = stepFieldsNow();
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (!stepBuiltFrom.built || !same(now.at, stepBuiltFrom.at) || !same(now.w, stepBuiltFrom.w)
+        || !same(now.dE, stepBuiltFrom.dE))
+        genDEdgeStepRef();
+    return dEdgeStepRef;
 }
 
 double Analyzer::pointCorrelation(const ElemsAnswer& answer) const
@@ -373,15 +418,20 @@ void Analyzer::analyzeSpectrum(XafsSpectrum& s, SuggestElm se)
         pending = st.modeCount();
     }
     if (st.lcf) {
+        if (!contAccess) {
+            // Rows whose answers can no longer come need no entry.
+            for (auto it = lcfAskedRows.begin(); it != lcfAskedRows.end();)
+                it = inFlight.contains(it.key()) ? std::next(it) : lcfAskedRows.erase(it);
+            lcfAskedRows.insert(serial, st.usedRows);
+        }
         inFlight << serial;
         emit analyzeSpectrum0(limitToLcfRange(s, st.lcfLo, st.lcfHi), st.refs, st.mlcf,
                               st.lcfLo, st.lcfHi, sElm);
     }
     if (st.dEdge) {
         inFlight << serial;
-        emit analyzeSpectrumDEdge0(s, sElm, isMidPoint, midRatio,
-                                   cwUseStep ? dEdgeStepRef : dEdgeRef, cwRangeEV * 0.5,
-                                   cwInitDEeV, cwMinDEeV);
+        emit analyzeSpectrumDEdge0(s, sElm, isMidPoint, midRatio, dEdgeTarget(),
+                                   cwRangeEV * 0.5, cwInitDEeV, cwMinDEeV);
     }
     if (st.elems) {
         inFlight << serial;

@@ -94,7 +94,7 @@ public:
     double midRatio = 0.5, cwRangeEV = 20, cwInitDEeV = 1, cwMinDEeV = 0.1;
     double raFactor = 1, atEV = 8200;
     double fvEStep = 0.01, fvElimReg = 1;
-    bool cwUseStep = false;         // compare with the step rather than the file
+    bool cwUseStep = false;         // the scan compares with the step rather than the file
 
     // Edge shifts of the running scan, and those without a result by status; one debug
     // line at the scan's end.
@@ -150,7 +150,8 @@ public:
     // The points of s in lo..hi, both ends in, as "limited-S".
     static XafsSpectrum limitToLcfRange(const XafsSpectrum& s, double lo, double hi);
     XafsSpectrum limitToLcfRange(const XafsSpectrum& s) const;
-    // Builds the step comparison spectrum "DEdge Step" into dEdgeStepRef.
+    // Builds the step comparison spectrum "DEdge Step" into dEdgeStepRef from the step
+    // fields; refused (empty, one debug line) beyond 10^6 points.
     void genDEdgeStepRef();
     // The one-point correlation of an element answer during a scan.
     double pointCorrelation(const ElemsAnswer& answer) const;
@@ -307,6 +308,18 @@ private:
     bool takeAnswer();
     bool frontIsCurrent() const;
     void applyLcfAnswer(const AnalyzeAnswer& a);
+    // The rows in use when the LCF request of a cursor spectrum was made, by its serial:
+    // the answer's fractions belong to them, whatever the Use boxes say when it comes.
+    QMap<quint64, QList<int>> lcfAskedRows;
+    // The step fields dEdgeStepRef was last built from.
+    struct StepFields {
+        double at = 0, w = 0, dE = 0;
+        bool built = false;
+    } stepBuiltFrom;
+    StepFields stepFieldsNow() const;
+    // The comparison spectrum of an edge-shift request: a scan's from its start, the
+    // cursor's as the File/Step boxes stand now.
+    const XafsSpectrum& dEdgeTarget();
     void countAnswer();
     void showFrames(std::initializer_list<QWidget*> frames, bool f);
     void setupProcessMapsPage();

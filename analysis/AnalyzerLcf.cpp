@@ -17,16 +17,15 @@ void Analyzer::applyLcfAnswer(const AnalyzeAnswer& a)
         }
         return;
     }
+    // The fractions follow the rows in use when the request was made, not those of now.
+    const QList<int> rows = lcfAskedRows.take(serial);
     if (a.isResult()) {
-        int j = 0;
-        for (LCFReference* row : std::as_const(lcfRefs)) {
-            if (j >= a.lcfFractions.size())
-                break;
-            if (!row->inUse())
+        for (int j = 0; j < rows.size() && j < a.lcfFractions.size(); j++) {
+            if (rows.at(j) < 0 || rows.at(j) >= lcfRefs.size())
                 continue;
+            LCFReference* row = lcfRefs.at(rows.at(j));
             row->setFraction(a.lcfFractions.at(j));
             row->setMut(a.lcfDMut.value(j));
-            j++;
         }
     } else {
         // No fit for this spectrum: no row may keep the numbers of the one before.

@@ -25,6 +25,32 @@ XafsSpectrum edgeSpectrum(int n = 60, double from = 6990, double step = 5)
     return XafsSpectrum(s, QStringLiteral("s"), 1, 1, 0.75, SuggestElm());
 }
 
+// The debug lines written while one lives; every message still reaches the handler before.
+struct DebugLines {
+    inline static QStringList lines;
+    inline static QtMessageHandler previous = nullptr;
+    static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+    {
+        if (type == QtDebugMsg)
+            lines << msg;
+        if (previous)
+            previous(type, ctx, msg);
+    }
+    DebugLines()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler(handler);
+    }
+    ~DebugLines() { qInstallMessageHandler(previous); }
+    int count(const QString& part) const
+    {
+        int n = 0;
+        for (const QString& l : lines)
+            n += l.contains(part) ? 1 : 0;
+        return n;
+    }
+};
+
 // Records the order of the five requests.
 struct Requests {
     QStringList order;
@@ -237,6 +263,127 @@ private slots:
         QCOMPARE(a.dEdgeStepRef.name, QStringLiteral("DEdge Step"));
     }
 
+    // At the cursor the File/Step boxes choose the comparison as they stand, and the step
+    // follows its fields; a scan keeps the choice of its start.
+    void cursorComparisonFollowsTheBoxes()
+    {
+        Analyzer a;
+        a.Sel2DADEdgeA->setChecked(true);
+        a.DEdgeCompWith->setChecked(true);
+        a.dEdgeRef = edgeSpectrum();
+        a.dEdgeRef.name = QStringLiteral("from file");
+        QSignalSpy spy(&a, &Analyzer::analyzeSpectrumDEdge0);
+        XafsSpectrum s = edgeSpectrum();
+        auto sent = [&]() { return spy.last().at(4).value<XafsSpectrum>(); };
+        auto ask = [&]() { a.analyzeSpectrum(s, SuggestElm()); };
+
+        // Before any scan: the step, built from the fields.
+        a.DEdgeCWStep->setChecked(true);
+        a.DEdgeCWStepAt->setText("7100");
+        a.DEdgeCWStepWeV->setText("10");
+        a.DEdgeCWStepDEeV->setText("0.5");
+        ask();
+        QCOMPARE(sent().name, QStringLiteral("DEdge Step"));
+        QCOMPARE(sent().points.size(), 20);
+        QCOMPARE(sent().points.first().x(), 7095.0);
+        // Fields edited since: built again.
+        a.DEdgeCWStepAt->setText("7110");
+        ask();
+        QCOMPARE(sent().points.first().x(), 7105.0);
+        a.DEdgeCWFile->setChecked(true);
+        ask();
+        QCOMPARE(sent().name, QStringLiteral("from file"));
+
+        // A scan against the step: File checked mid-scan does not reach it.
+        a.DEdgeCWStep->setChecked(true);
+        a.DEdgeCWStepWeV->setText("20");
+        a.initAnalyzeSpectrum();
+        a.genDEdgeStepRef();
+        a.takeScanSettings();
+        a.setContAccess(true);
+        a.DEdgeCWFile->setChecked(true);
+        ask();
+        QCOMPARE(sent().name, QStringLiteral("DEdge Step"));
+        QCOMPARE(sent().points.size(), 40);
+        a.setContAccess(false);
+        // After it the cursor follows the box again.
+        ask();
+        QCOMPARE(sent().name, QStringLiteral("from file"));
+        // A scan against the file: Step checked afterwards gives the step at the cursor.
+        a.initAnalyzeSpectrum();
+        a.takeScanSettings();
+        a.setContAccess(true);
+        a.DEdgeCWStep->setChecked(true);
+        ask();
+        QCOMPARE(sent().name, QStringLiteral("from file"));
+        a.setContAccess(false);
+        ask();
+        QCOMPARE(sent().name, QStringLiteral("DEdge Step"));
+        QCOMPARE(sent().points.size(), 40);
+    }
+
+    // A step the cursor cannot have is refused once, not at every request.
+    void cursorStepRefusedOnce()
+    {
+        Analyzer a;
+        a.Sel2DADEdgeA->setChecked(true);
+        a.DEdgeCompWith->setChecked(true);
+        a.DEdgeCWStep->setChecked(true);
+        a.DEdgeCWStepDEeV->setText("0");
+        QSignalSpy spy(&a, &Analyzer::analyzeSpectrumDEdge0);
+        XafsSpectrum s = edgeSpectrum();
+        DebugLines log;
+        for (int i = 0; i < 3; i++)
+            a.analyzeSpectrum(s, SuggestElm());
+        QCOMPARE(log.count(QStringLiteral("no step spectrum")), 1);
+        QCOMPARE(spy.count(), 3);
+        QVERIFY(spy.last().at(4).value<XafsSpectrum>().points.isEmpty());
+        a.DEdgeCWStepDEeV->setText("0.1");
+        a.analyzeSpectrum(s, SuggestElm());
+        QCOMPARE(spy.last().at(4).value<XafsSpectrum>().points.size(), 3000);
+        QCOMPARE(log.count(QStringLiteral("no step spectrum")), 1);
+    }
+
+    // The number of points is what the width holds in steps, to the point: a width of a
+    // whole number of steps gives exactly that number, 10^6 points at most.
+    void stepPointCount_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("dE");
+        QTest::addColumn<int>("points");  // -1: refused
+        QTest::newRow("300 at 0.01") << "300" << "0.01" << 30000;
+        QTest::newRow("0.3 at 0.1") << "0.3" << "0.1" << 3;
+        QTest::newRow("0.25 at 0.1") << "0.25" << "0.1" << 3;
+        QTest::newRow("1 at 0.3") << "1" << "0.3" << 4;
+        QTest::newRow("100 at 0.0001") << "100" << "0.0001" << 1000000;
+        QTest::newRow("100.0001 at 0.0001") << "100.0001" << "0.0001" << -1;
+        QTest::newRow("1e6 at 1") << "1e6" << "1" << 1000000;
+        QTest::newRow("1e6 + 0.5 at 1") << "1000000.5" << "1" << -1;
+    }
+    void stepPointCount()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, dE);
+        QFETCH(int, points);
+        Analyzer a;
+        a.DEdgeCWStepAt->setText("9000");
+        a.DEdgeCWStepWeV->setText(width);
+        a.DEdgeCWStepDEeV->setText(dE);
+        if (points < 0)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^no step spectrum"));
+        a.genDEdgeStepRef();
+        const QList<QPointF>& p = a.dEdgeStepRef.points;
+        if (points < 0) {
+            QVERIFY(p.isEmpty());
+            return;
+        }
+        QCOMPARE(p.size(), qsizetype(points));
+        const double w = width.toDouble();
+        QCOMPARE(p.first().x(), 9000 - w / 2);
+        QVERIFY(p.last().x() < 9000 + w / 2);
+        QVERIFY(p.last().x() + dE.toDouble() >= 9000 + w / 2 - 1e-9);
+    }
+
     void stepSpectrum()
     {
         Analyzer a;
@@ -342,6 +489,53 @@ private slots:
         QCOMPARE(a.lcfRefs.at(1)->fraction, 0.0);  // no file: not used
         QCOMPARE(a.lcfRefs.at(2)->fraction, 0.5);
         QCOMPARE(a.lcfRefs.at(3)->fraction, 0.0);
+    }
+
+    // A Use box toggled while a cursor fit runs: the fractions land in the rows that were
+    // asked, and the next request asks the new ones.
+    void lcfAnswerGoesToTheAskedRows()
+    {
+        Analyzer a;
+        QSemaphore gate;
+        AnalyzeFunctions f = AnalyzeFunctions::defaults();
+        // Row r's fraction is (r + 1) / 10, so a fraction in the wrong row shows.
+        f.lcf = [&](const XafsSpectrum&, const QList<LcfRefInput>& refs, double, double,
+                    const SuggestElm&, bool) {
+            gate.acquire();
+            AnalyzeAnswer ans;
+            ans.kind = Lcf;
+            for (int r = 0; r < refs.size(); r++)
+                if (refs.at(r).use) {
+                    ans.lcfFractions << (r + 1) / 10.0;
+                    ans.lcfDMut << r + 1.0;
+                }
+            return ans;
+        };
+        a.setAnalyzeFunctions(f);
+        a.Sel2DAMLCFA->setChecked(true);
+        for (LCFReference* row : std::as_const(a.lcfRefs))
+            row->XFS->fileSet = true;
+        QSignalSpy finished(&a, &Analyzer::finished);
+        a.analyzeAndShowSpectrum(edgeSpectrum(), SuggestElm());
+        // Rows 0 and 1 were asked; now 1 and 2 are in use.
+        a.lcfRefs.at(0)->XFS->Use->setChecked(false);
+        a.lcfRefs.at(2)->XFS->Use->setChecked(true);
+        gate.release();
+        QTRY_COMPARE(finished.count(), 1);
+        auto fractions = [&]() {
+            QList<double> out;
+            for (LCFReference* row : std::as_const(a.lcfRefs))
+                out << row->fraction;
+            return out;
+        };
+        QCOMPARE(fractions(), QList<double>({0.1, 0.2, 0, 0}));
+        QCOMPARE(a.lcfRefs.at(0)->R->text(), QStringLiteral("10.00"));
+        QCOMPARE(a.lcfRefs.at(1)->T->text(), QStringLiteral("2"));
+        QVERIFY(a.lcfRefs.at(2)->R->text().isEmpty());
+        a.analyzeAndShowSpectrum(edgeSpectrum(), SuggestElm());
+        gate.release();
+        QTRY_COMPARE(finished.count(), 2);
+        QCOMPARE(fractions(), QList<double>({0.1, 0.2, 0.3, 0}));
     }
 
     // A second spectrum at the cursor while the first is still being answered: only the
