@@ -167,6 +167,8 @@ static void BM_Calibration(benchmark::State& state)
     state.counters["end_ms"] = median(endMs);
     state.counters["loop_points_per_s"] = points / (ml / 1000);
     state.counters["overhead_pct"] = (ml / md - 1) * 100;
+    // The same without the end, which the direct loop does not do: what the turns cost.
+    state.counters["turns_overhead_pct"] = ((ml - median(endMs)) / md - 1) * 100;
     state.counters["max_err_eV"] = err;
 }
 
