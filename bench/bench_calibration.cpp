@@ -1,8 +1,9 @@
 // The energy calibration of a main window built offline: 100 float images of 512 x 512
 // whose tanh edge is shifted per pixel by a known map (a plane plus a small quadratic,
 // within +-3 eV), tiles of 9 x 9, "Sum R." 0 and 2, both methods. Each iteration runs the
-// real scan (one point per event-loop turn) and then a direct loop doing the same work
-// per point on the same data; the medians of both, the overhead of the event loop and the
+// real scan (its points in event-loop turns of a few milliseconds) and then a direct loop
+// doing the same work per point on the same data; the medians of both, the overhead of
+// the scan, the part of the scan spent in its end (statistics, surface, map image) and the
 // largest error of the recovered map at the tile centres are reported as counters.
 // BM_EMapWrite and BM_EMapRead time a 2048 x 2048 map file.
 #include <benchmark/benchmark.h>
@@ -132,16 +133,23 @@ static void BM_Calibration(benchmark::State& state)
     b.vVWidth_->setText(QString::number(sumR));
     (innerP ? b.calibCtrl->CalibTypeInnerP : b.calibCtrl->CalibTypeDMidX)->setChecked(true);
 
-    std::vector<double> loopMs, directMs;
+    std::vector<double> loopMs, directMs, endMs;
     double err = 0;
     int points = 0;
+    QElapsedTimer t;
+    double endStart = 0;
+    // The end reports 100 before anything else it does.
+    const QMetaObject::Connection atEnd = QObject::connect(&b, &Body::calibProgress, [&](double p) {
+        if (p == 100)
+            endStart = t.nsecsElapsed() / 1e6;
+    });
     for (auto _ : state) {
-        QElapsedTimer t;
         t.start();
         b.execCalibration();
         while (b.calibrating)
             QCoreApplication::processEvents();
         const double a = t.nsecsElapsed() / 1e6;
+        endMs.push_back(a - endStart);
         err = std::max(err, largestError(b));
         points = int(b.calibCond.pointCount());
         t.restart();
@@ -151,12 +159,16 @@ static void BM_Calibration(benchmark::State& state)
         directMs.push_back(d);
         state.SetIterationTime((a + d) / 1000);
     }
+    QObject::disconnect(atEnd);
     const double ml = median(loopMs), md = median(directMs);
     state.counters["points"] = points;
     state.counters["loop_ms"] = ml;
     state.counters["direct_ms"] = md;
+    state.counters["end_ms"] = median(endMs);
     state.counters["loop_points_per_s"] = points / (ml / 1000);
     state.counters["overhead_pct"] = (ml / md - 1) * 100;
+    // The same without the end, which the direct loop does not do: what the turns cost.
+    state.counters["turns_overhead_pct"] = ((ml - median(endMs)) / md - 1) * 100;
     state.counters["max_err_eV"] = err;
 }
 

@@ -84,8 +84,11 @@ public:
     bool calibrating = false;
     Analyzed2DRes eShiftMap{QStringLiteral("a2d esm")};  // eV per pixel
     AnalyzeCond calibCond;
-    double calibMin = 0, calibMax = 0, calibSum = 0, calibSigma = 0;
+    double calibMin = 1e300, calibMax = -1e300, calibSum = 0, calibSigma = 0;
     int calibCount = 0;
+    // Time one event-loop turn of the calibration may spend on points before it yields;
+    // at least one point per turn, so 0 gives one point per turn.
+    qint64 calibTurnNs = 4000000;
     XafsSpectrum stdSpectrum;
     // Calibration: the scan points that got a shift, in scan order (BodyCalib.cpp).
     QList<QPoint> calibPoints;
@@ -386,4 +389,7 @@ protected:
 private:
     // Quits a worker thread and waits until it has ended.
     static void stopThread(QThread* thread);
+    // One point of a calibration turn (BodyCalib.cpp); false when the scan was stopped
+    // meanwhile, `more` whether points remain.
+    bool calibNextPointOfTurn(bool& more);
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -82,6 +83,19 @@ void dropDegenerateSurface(Analyzed2DRes& map, int distinctColumns, int distinct
                               .arg(distinctRows);
 }
 
+// The same check over the points of a scan that got a shift.
+void dropDegenerateSurface(Analyzed2DRes& map, const QList<QPoint>& points)
+{
+    if (points.isEmpty())
+        return;
+    QSet<int> columns, rows;
+    for (const QPoint& p : points) {
+        columns.insert(p.x());
+        rows.insert(p.y());
+    }
+    dropDegenerateSurface(map, int(columns.size()), int(rows.size()));
+}
+
 const char* const kTerminator = "##-----------------";
 }
 
@@ -92,6 +106,8 @@ void Body::execCalibration()
     stopScanBeforeInputChange();
     if (calibrating) {
         calibrating = false;
+        // The points so far may span too few rows or columns for a surface.
+        dropDegenerateSurface(eShiftMap, calibPoints);
         writeWaitingEMaps();
         return;
     }
@@ -135,6 +151,23 @@ void Body::calibNextPoint()
 {
     if (destroying || !calibrating)
         return;
+    // Points until the turn's time is spent, then back to the event loop, where a stop
+    // or any other event lands between two points.
+    QElapsedTimer turn;
+    turn.start();
+    bool more = true;
+    do {
+        if (!calibNextPointOfTurn(more))
+            return;
+    } while (more && turn.nsecsElapsed() < calibTurnNs);
+    if (more)
+        emit doCalibNextPoint();
+    else
+        emit doFinishCalib();
+}
+
+bool Body::calibNextPointOfTurn(bool& more)
+{
     const bool innerP = calibCtrl->CalibTypeInnerP->isChecked();
     const double e0 = stdSpectrum.midx;
     const SuggestElm sElm = currentSuggestElm();
@@ -143,6 +176,8 @@ void Body::calibNextPoint()
     if (calibCond.newLine) {
         const int span = calibCond.y1 - calibCond.y0;
         emit calibProgress(span > 0 ? double(iy - calibCond.y0) / double(span) * 100 : 0.0);
+        if (!calibrating)  // stopped from a progress handler
+            return false;
     }
 
     const Spectrum s = spectrumAtAPoint(ix, iy, vHWidth(), vVWidth());
@@ -171,11 +206,8 @@ void Body::calibNextPoint()
             calibPoints.append(QPoint(ix, iy));
         }
     }
-
-    if (calibCond.next())
-        emit doCalibNextPoint();
-    else
-        emit doFinishCalib();
+    more = calibCond.next();
+    return true;
 }
 
 void Body::finishCalib()
@@ -199,13 +231,7 @@ void Body::finishCalib()
     calibCond.rewind();
 
     eShiftMap.fit.fit();
-    QSet<int> columns, rows;
-    for (const QPoint& p : std::as_const(calibPoints)) {
-        columns.insert(p.x());
-        rows.insert(p.y());
-    }
-    if (calibCount > 0)
-        dropDegenerateSurface(eShiftMap, int(columns.size()), int(rows.size()));
+    dropDegenerateSurface(eShiftMap, calibPoints);
 
     const bool useSurface = QuadSurfFittedEShift->isChecked();
     calibSigma = 0;
@@ -492,15 +518,15 @@ void Body::loadMap(QString fname, Analyzed2DRes& map, EMPHeader& empH)
         refuse(QStringLiteral("No Bragg angle at %1 eV : ").arg(e0));
         return;
     }
-    // At least "0 " per value, checked before anything is allocated.
-    if ((f.size() - in.pos()) / 2 < n) {
-        refuse(QStringLiteral("Energy map data ends after %1 of %2 values : ").arg(0).arg(n));
-        return;
-    }
+    // n values take at least 2n - 1 bytes (a digit each, a separator between two). Room
+    // for all of them is taken only when the file can hold them; a shorter file is read
+    // to the end all the same, so that the refusal names how many values it has.
+    const bool fits = f.size() - in.pos() >= 2 * n - 1;
 
     debugWithTime(QStringLiteral("Start Reading EMP file "));
     std::vector<double> shifts;
-    shifts.reserve(size_t(n));
+    if (fits)
+        shifts.reserve(size_t(n));
     // Tokens split on any white space, line ends included; the rows are not checked.
     QString line;
     qint64 k = 0;

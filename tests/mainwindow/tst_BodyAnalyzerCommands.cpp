@@ -686,6 +686,7 @@ private slots:
                  QList<int>({EX_CALIB_LOAD_STD}));
         QCOMPARE(run(b, "calib_type 0"), QList<int>({EX_CALIB_TYPE}));
 
+        b.calibTurnNs = 0;  // one point per turn
         MessageLog log;
         QSignalSpy done(&b, &Body::finishBatchExec);
         b.execCmdSlot(CmdLine("calib_exec"), false);

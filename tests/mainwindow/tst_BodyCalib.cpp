@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 
 using namespace bodytest;
 
@@ -234,6 +235,7 @@ private slots:
         select(*b, 0, 0, 30, 10);
         for (QLineEdit* e : {b->calibCtrl->DEMin, b->calibCtrl->DEMax, b->calibCtrl->DEAvr, b->calibCtrl->DESigma})
             e->setText(QStringLiteral("kept"));
+        b->calibTurnNs = 0;  // one point per turn
         MessageLog log;
         b->execCalibration();
         QCOMPARE(b->calibCount, 0);  // the first point waits for the event loop
@@ -252,6 +254,161 @@ private slots:
             stamped += v != 0 ? 1 : 0;
         QCOMPARE(stamped, 3 * 25);
         QVERIFY(!log.contains(QStringLiteral("End Calibration")));
+    }
+
+    // A turn handles points until its time is spent; how the points fall into turns
+    // changes nothing of the map, its surface, the statistics or the progress.
+    void turnsDoNotChangeTheResults_data()
+    {
+        QTest::addColumn<bool>("innerP");
+        QTest::addColumn<qint64>("turnNs");
+        const qint64 unbounded = std::numeric_limits<qint64>::max();
+        for (bool innerP : {false, true}) {
+            const char* m = innerP ? "inner P." : "dMidx";
+            QTest::addRow("%s, default time", m) << innerP << qint64(-1);
+            QTest::addRow("%s, 0.2 ms", m) << innerP << qint64(200000);
+            QTest::addRow("%s, the whole scan in one turn", m) << innerP << unbounded;
+        }
+    }
+
+    void turnsDoNotChangeTheResults()
+    {
+        QFETCH(bool, innerP);
+        QFETCH(qint64, turnNs);
+        QTemporaryDir dir;
+        const QString stdPath = writeStandard(dir);
+        struct Run {
+            std::vector<double> data;
+            std::vector<double> coefficients;
+            QList<QPoint> points;
+            QStringList fields;
+            QList<double> progress;
+            double sum, sigma;
+        };
+        auto calibrate = [&](qint64 ns, int* turns) {
+            auto b = newOfflineBody();
+            loadStack(*b, 40, 50);
+            b->aHWidth_->setText(QStringLiteral("1"));
+            select(*b, 0, 0, 40, 50);
+            b->calibCtrl->loadStd(stdPath);
+            (innerP ? b->calibCtrl->CalibTypeInnerP : b->calibCtrl->CalibTypeDMidX)->setChecked(true);
+            b->calibCtrl->MinDEs->setText(QStringLiteral("0.01"));
+            b->QuadSurfFittedEShift->setChecked(true);
+            if (ns >= 0)
+                b->calibTurnNs = ns;
+            Run r;
+            connect(b.get(), &Body::calibProgress, b.get(), [&](double p) { r.progress << p; });
+            b->execCalibration();
+            *turns = 0;
+            while (b->calibrating && *turns < 100000) {
+                QCoreApplication::sendPostedEvents(b.get(), QEvent::MetaCall);
+                ++*turns;
+            }
+            r.data = b->eShiftMap.data;
+            r.coefficients.assign(std::begin(b->eShiftMap.fit.c), std::end(b->eShiftMap.fit.c));
+            r.points = b->calibPoints;
+            for (QLineEdit* e : {b->calibCtrl->DEMin, b->calibCtrl->DEMax, b->calibCtrl->DEAvr, b->calibCtrl->DESigma})
+                r.fields << e->text();
+            r.sum = b->calibSum;
+            r.sigma = b->calibSigma;
+            return r;
+        };
+        int oneByOne = 0, turns = 0;
+        const Run ref = calibrate(0, &oneByOne);
+        const Run got = calibrate(turnNs, &turns);
+        QCOMPARE(oneByOne, 13 * 10);
+        QCOMPARE(ref.points.size(), 13 * 10);
+        if (turnNs == std::numeric_limits<qint64>::max())
+            QCOMPARE(turns, 1);
+        QVERIFY(got.data == ref.data);  // bit for bit
+        QVERIFY(got.coefficients == ref.coefficients);
+        QCOMPARE(got.points, ref.points);
+        QCOMPARE(got.fields, ref.fields);
+        QCOMPARE(got.progress, ref.progress);
+        QCOMPARE(got.progress.size(), 10 + 1);  // each row, then the end
+        QCOMPARE(got.sum, ref.sum);
+        QCOMPARE(got.sigma, ref.sigma);
+    }
+
+    // A press of the window's button arrives queued and lands between two turns of
+    // several points: the points done stay, nothing after them is stamped.
+    void queuedStopLandsBetweenTurns()
+    {
+        auto b = newOfflineBody();
+        loadStack(*b, 64, 64);
+        b->aHWidth_->setText(QStringLiteral("0"));
+        b->aVWidth_->setText(QStringLiteral("0"));
+        select(*b, 0, 0, 64, 64);
+        b->execCalibration();
+        QCoreApplication::sendPostedEvents(b.get(), QEvent::MetaCall);
+        QVERIFY(b->calibrating);
+        const int firstTurn = b->calibCount;
+        QVERIFY(firstTurn >= 1);
+        b->calibCtrl->ExecCalib->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!b->calibrating);
+        const int atStop = b->calibCount;
+        QVERIFY(atStop >= firstTurn && atStop < 64 * 64);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(b->calibCount, atStop);
+        const QList<QPoint> order = centres(b->calibCond);
+        QCOMPARE(b->calibPoints, order.mid(0, atStop));
+        for (int k = atStop; k < order.size(); k++)
+            QCOMPARE(b->eShiftMap.valueAt(order.at(k).x(), order.at(k).y()), 0.0);
+    }
+
+    // Two rows of tiles span no quadratic surface: after a stop there, the fitted
+    // surface that "Normalize E Shift" solves stays 0 and invents no shift.
+    void stoppedScanFitsNoSurface_data()
+    {
+        QTest::addColumn<bool>("fromProgress");
+        QTest::newRow("pressed after 26 points") << false;
+        QTest::newRow("stopped at the third row's progress") << true;
+    }
+
+    void stoppedScanFitsNoSurface()
+    {
+        QFETCH(bool, fromProgress);
+        QTemporaryDir dir;
+        auto b = newOfflineBody();
+        loadStack(*b, 64, 64);
+        select(*b, 0, 0, 64, 64);
+        b->calibCtrl->loadStd(writeStandard(dir));
+        b->QuadSurfFittedEShift->setChecked(true);
+        if (fromProgress) {
+            connect(b.get(), &Body::calibProgress, b.get(), [&](double p) {
+                if (b->calibrating && p >= double(12) / 64 * 100)
+                    b->execCalibration();
+            });
+            b->execCalibration();
+            QVERIFY(runToEnd(*b));
+        } else {
+            b->calibTurnNs = 0;
+            b->execCalibration();
+            for (int i = 0; i < 26; i++)
+                QCoreApplication::sendPostedEvents(b.get(), QEvent::MetaCall);
+            b->execCalibration();
+        }
+        QVERIFY(!b->calibrating);
+        QCOMPARE(b->calibCount, 26);
+        QCOMPARE(b->calibPoints.last(), QPoint(62, 7));
+
+        MessageLog log;
+        b->NormalizeEShift->click();
+        QVERIFY(log.contains(QStringLiteral("End Normalize E Shift  ")));
+        for (double c : b->eShiftMap.fit.c)
+            QCOMPARE(c, 0.0);
+        double largest = 0;
+        for (double v : b->eShiftMap.data)
+            largest = std::max(largest, std::fabs(v));
+        QVERIFY(largest > 0.5);
+        const PixelSpectrum ps = b->spectrumInput();
+        QVERIFY(ps.quadSurfShift);
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++)
+                QVERIFY2(std::fabs(ps.eShiftAt(x, y)) <= largest,
+                         qPrintable(QStringLiteral("(%1, %2): %3").arg(x).arg(y).arg(ps.eShiftAt(x, y))));
     }
 
     void pointsOutsideANonSquareImage()
@@ -368,6 +525,7 @@ private slots:
         auto b = newOfflineBody();
         loadStack(*b, 30, 10);
         select(*b, 0, 0, 30, 10);
+        b->calibTurnNs = 0;  // one point per turn
         b->execCalibration();
         QCoreApplication::sendPostedEvents(b.get(), QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(b.get(), QEvent::MetaCall);

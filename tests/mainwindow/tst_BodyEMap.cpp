@@ -496,6 +496,68 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("End Reading EMP file")));
     }
 
+    // n values fit in 2n - 1 bytes: a complete block needs neither its last blank nor its
+    // line end, and a short one is refused with the number of values it does hold.
+    void dataBlockLength_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("read");  // -1: the map is taken
+        QTest::newRow("2 x 1, no blank, no line end") << 2 << 1 << QByteArray("0 0") << -1;
+        QTest::newRow("2 x 1, blank, no line end") << 2 << 1 << QByteArray("0 0 ") << -1;
+        QTest::newRow("2 x 1, line end, no blank") << 2 << 1 << QByteArray("0 0\n") << -1;
+        QTest::newRow("2 x 1, one value a line") << 2 << 1 << QByteArray("0\n0") << -1;
+        QTest::newRow("3 x 2, last line without its end")
+            << 3 << 2 << QByteArray("0 0 0\n0 0 1e-4") << -1;
+        QTest::newRow("2 x 1, no data") << 2 << 1 << QByteArray() << 0;
+        QTest::newRow("2 x 1, one value") << 2 << 1 << QByteArray("0") << 1;
+        QTest::newRow("2 x 1, one value and blanks") << 2 << 1 << QByteArray("0  \n") << 1;
+        QTest::newRow("3 x 2, last value missing") << 3 << 2 << QByteArray("0 0 0\n0 0 \n") << 5;
+        QTest::newRow("16384 x 16384, six values") << 16384 << 16384 << kData3x2 << 6;
+    }
+
+    void dataBlockLength()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QByteArray, data);
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("m.emp"));
+        writeFile(path, fileWith(QStringLiteral("Std Edge Energy [eV]    : 8979\n"
+                                                "Spacing [nm]            : 3.13553\n"
+                                                "Width [pix]             : %1\n"
+                                                "Height [pix]            : %2\n")
+                                     .arg(width)
+                                     .arg(height)
+                                     .toLatin1(),
+                                 data));
+        auto b = newOfflineBody();
+        b->calibCtrl->CheckSize->setChecked(false);
+        setMap(*b, 4, 4, QList<double>(16, 0.25));
+        const State before = State::of(*b);
+        MessageLog log;
+        b->loadEMap(path);
+        const QString ends = QStringLiteral("Energy map data ends after");
+        if (read < 0) {
+            QVERIFY2(!log.contains(ends), qPrintable(log.lines.join('\n')));
+            QCOMPARE(b->eShiftMap.width(), width);
+            QCOMPARE(b->eShiftMap.height(), height);
+            QCOMPARE(b->calibCtrl->EMPFileName->text(), path);
+            for (double v : b->eShiftMap.data)
+                QVERIFY(std::fabs(v) < 1);
+        } else {
+            const QString message = QStringLiteral("Energy map data ends after %1 of %2 values : ")
+                                        .arg(read)
+                                        .arg(qint64(width) * height)
+                                    + path;
+            QVERIFY2(log.lines.contains(message), qPrintable(log.lines.join('\n')));
+            QCOMPARE(log.count(ends), 1);
+            QVERIFY(State::of(*b) == before);
+        }
+    }
+
     void unopenableFileReportsOnce()
     {
         auto b = newOfflineBody();
