@@ -48,9 +48,20 @@ void BatchCtrl::setDispatcher(QObject* d)
 
 void BatchCtrl::Log(const QString& logMsg)
 {
-    QTextCursor c = BatchLogs->textCursor();
-    c.insertText(logMsg);
+    // One entry adds at most kMaxLogEntry characters: the text layout of a single line of
+    // hundreds of millions of characters does not survive.
+    QString text = logMsg;
+    if (text.size() > kMaxLogEntry) {
+        const bool lineEnd = text.endsWith(QLatin1Char('\n'));
+        text.truncate(kMaxLogEntry);
+        text += QStringLiteral(" ...");
+        if (lineEnd)
+            text += QLatin1Char('\n');
+    }
+    // At the end, whatever the user has selected or where the cursor stands.
+    QTextCursor c(BatchLogs->document());
     c.movePosition(QTextCursor::End);
+    c.insertText(text);
     BatchLogs->setTextCursor(c);
 }
 

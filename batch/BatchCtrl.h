@@ -19,6 +19,9 @@ public:
     // Wires the Stop button, doDispatchCmds and the interpreter's Log(QString) to d.
     void setDispatcher(QObject* d);
 
+    // Characters one log entry may add; a longer entry is cut and ends in " ...".
+    static constexpr int kMaxLogEntry = 64 * 1024;
+
     QObject* dispatcher = nullptr;   // not owned
     QStringList cmds;                // the lines of the last run started from the editor
     _FileDialog* saveDialog = nullptr;
@@ -28,6 +31,7 @@ signals:
     void doDispatchCmds(const QStringList& cmds);
 
 public slots:
+    // Appends at the end of the log, never at its cursor.
     void Log(const QString& logMsg);
     // The header line, then the editor's text exactly. Written whole or not at all.
     void save(QString fname);

@@ -11,16 +11,24 @@ const int kLinesPerTurn = 1000;
 // otherwise grow without end.
 const int kMaxReplacements = 1000;
 
-void replaceRepeatedly(QString& text, const QString& key, const QString& value)
+// False, with text left part-way, when a replacement would make text longer than limit.
+bool replaceRepeatedly(QString& text, const QString& key, const QString& value, qsizetype limit)
 {
     if (key.isEmpty())
-        return;
+        return text.size() <= limit;
+    qsizetype from = 0;
     for (int n = 0; n < kMaxReplacements; n++) {
-        const int at = text.indexOf(key);
+        const qsizetype at = text.indexOf(key, from);
         if (at < 0)
-            return;
+            break;
+        if (text.size() - key.size() + value.size() > limit)
+            return false;
         text.replace(at, key.size(), value);
+        // Nothing before at held the key, so the next first occurrence cannot start more
+        // than one key length before the inserted value.
+        from = qMax<qsizetype>(0, at - key.size() + 1);
     }
+    return text.size() <= limit;
 }
 
 // The text's last non-blank character, or a null character.
@@ -47,11 +55,37 @@ BatchDispatcher::BatchDispatcher(QObject* parent) : QObject(parent)
 QString BatchDispatcher::substituteVars(const QString& param) const
 {
     QString text = param;
-    for (const ForLoop& l : loops)
-        replaceRepeatedly(text, l.pattern, l.current);
-    for (const QString& key : vars.keys)
-        replaceRepeatedly(text, key, vars.valueExact(key));
+    substitute(text, kMaxLineLength);
     return text;
+}
+
+bool BatchDispatcher::substitute(QString& text, qsizetype limit) const
+{
+    for (const ForLoop& l : loops)
+        if (!replaceRepeatedly(text, l.pattern, l.current, limit))
+            return false;
+    for (qsizetype i = 0; i < vars.keys.size(); i++)
+        if (!replaceRepeatedly(text, vars.keys.at(i), vars.values.at(i), limit))
+            return false;
+    return true;
+}
+
+bool BatchDispatcher::substituteLine(CmdLine& cl) const
+{
+    // The line's length as "word p1 p2 ...", kept at most kMaxLineLength throughout, so
+    // that a refused line never holds more than that in memory.
+    qsizetype length = cl.cmd.size();
+    for (const QString& p : std::as_const(cl.params))
+        length += 1 + p.size();
+    if (length > kMaxLineLength)
+        return false;
+    for (QString& p : cl.params) {
+        const qsizetype others = length - p.size();
+        if (!substitute(p, kMaxLineLength - others))
+            return false;
+        length = others + p.size();
+    }
+    return true;
 }
 
 void BatchDispatcher::startBatch(const QStringList& cmdList)
@@ -182,19 +216,35 @@ void BatchDispatcher::execNextLineSlot()
             case CTRL_LET:
                 vars.define(QStringLiteral("$%1$").arg(cl.param(0)), cl.param(1), cl.param(1));
                 break;
-            case CTRL_ECHO:
-                emit Log(QStringLiteral("echo %1\n").arg(substituteVars(cl.param(0))));
+            case CTRL_ECHO: {
+                QString text = cl.param(0);
+                if (substitute(text, kMaxLineLength))
+                    emit Log(QStringLiteral("echo %1\n").arg(text));
+                else
+                    emit Log(QStringLiteral("Err: %1\n").arg(cl.line));
                 break;
+            }
             case CTRL_END:
                 batchExecEnd();
                 continue;
+            case CTRL_NOT_CTRL:
+                // A misspelt word does nothing, but the log says so.
+                if (!isCmd)
+                    emit Log(QStringLiteral("Ignored: %1\n").arg(cl.line));
+                break;
             default:
                 break;
             }
             if (isCmd) {
-                for (QString& p : cl.params)
-                    p = substituteVars(p);
-                emit Log(QStringLiteral("%1 : %2\n").arg(cl.cmd, cl.joinedParams()));
+                if (substituteLine(cl)) {
+                    emit Log(QStringLiteral("%1 : %2\n").arg(cl.cmd, cl.joinedParams()));
+                } else {
+                    // Sent without its word and parameters: the executor gives it the
+                    // error report with the line as read and completes it with 171, so
+                    // the batch, and whoever counts completions, goes on.
+                    cl.cmd.clear();
+                    cl.params.clear();
+                }
             }
         }
 

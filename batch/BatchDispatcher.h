@@ -25,7 +25,12 @@ public:
     QList<ForLoop> loops;        // the active loops, oldest first
     QList<QStringList> waiting;  // batches that arrived while one ran
 
-    // Loop values, then variables, replaced in one parameter.
+    // Longest line, word and parameters, that substitution may build; a longer one is
+    // refused and nothing of it runs.
+    static constexpr qsizetype kMaxLineLength = qsizetype(1) << 20;
+
+    // Loop values, then variables, replaced in one parameter (cut short at
+    // kMaxLineLength).
     QString substituteVars(const QString& param) const;
 
 signals:
@@ -42,6 +47,10 @@ public slots:
     void batchExecEnd();
 
 private:
+    // False when the text would grow past limit.
+    bool substitute(QString& text, qsizetype limit) const;
+    // Substitutes every parameter; false when the line would grow past kMaxLineLength.
+    bool substituteLine(CmdLine& cl) const;
     void startBatch(const QStringList& cmdList);
     bool awaiting = false;   // a command was sent and has not reported back
 };

@@ -7,24 +7,26 @@ void Cfg::define(const QString& key, const QString& value, const QString& rest,
 {
     const QString upper = key.toUpper();
 
-    const int i = keys.indexOf(key);
+    const int i = keyIndex.value(key, -1);
     if (i >= 0) {
         values[i] = value;
         rests[i] = rest;
     } else {
+        keyIndex.insert(key, int(keys.size()));
         keys << key;
         values << value;
         rests << rest;
         comments << comment;
     }
 
-    const int u = upperKeys.indexOf(upper);
+    const int u = upperIndex.value(upper, -1);
     if (u >= 0) {
         if (upperValues[u] != value && !quiet)
             qDebug() << "Cfg::" << upper << ":" << upperValues[u] << "=>" << value;
         upperValues[u] = value;
         upperRests[u] = rest;
     } else {
+        upperIndex.insert(upper, int(upperKeys.size()));
         upperKeys << upper;
         upperValues << value;
         upperRests << rest;
@@ -40,13 +42,13 @@ void Cfg::define(const QString& key, const QString& value, const QString& rest,
 
 QString Cfg::value(const QString& key, const QString& def) const
 {
-    const int u = upperKeys.indexOf(key.toUpper());
+    const int u = upperIndex.value(key.toUpper(), -1);
     return u >= 0 ? upperValues.at(u) : def;
 }
 
 QString Cfg::valueExact(const QString& key, const QString& def) const
 {
-    const int i = keys.indexOf(key);
+    const int i = keyIndex.value(key, -1);
     return i >= 0 ? values.at(i) : def;
 }
 

@@ -2,6 +2,7 @@
 // A key, value and rest table: every key is kept as written and upper-cased, lookups work
 // either way, and the history keeps every definition so that all lines of one key (such
 // as "batch") can be read back in order. Also the batch interpreter's variable table.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +28,8 @@ public:
     void parseArgs(int argc, char** argv);
     void parseArgs(const QStringList& words);
 
-    // As-written table, in order of first definition.
+    // As-written table, in order of first definition. The lists are written by define()
+    // alone, which keeps the indexes below in step with them.
     QStringList keys, values, rests, comments;
     // Upper-case table, in order of first definition.
     QStringList upperKeys, upperValues, upperRests, upperComments;
@@ -35,4 +37,9 @@ public:
     QStringList historyKeys, historyUpperKeys, historyValues, historyRests, historyComments;
     // While false, a redefinition that changes a value is reported on the debug stream.
     bool quiet = true;
+
+private:
+    // Position of each key in keys and of each upper-cased key in upperKeys, so that a
+    // store of many distinct keys fills and answers in time linear in their number.
+    QHash<QString, int> keyIndex, upperIndex;
 };

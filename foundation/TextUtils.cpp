@@ -147,8 +147,9 @@ QStringList splitItems(const QString& line)
 {
     QStringList items;
     QString item;
+    bool warned = false;
     for (qsizetype pos = 0; pos < line.size();) {
-        nextItemAt(line, pos, item);
+        nextItemAt(line, pos, item, &warned);
         if (!item.isEmpty())
             items << item;
     }
@@ -162,11 +163,13 @@ bool startsWithPrefix(const QString& line, const QString& prefix)
 
 QStringList itemsAfterPrefix(const QString& line, const QString& prefix)
 {
+    // By position: copying the rest of the line at every item made a long line cost the
+    // square of its length.
     QStringList items;
-    QString rest = line.mid(prefix.size());
     QString item;
-    while (!rest.isEmpty()) {
-        rest = nextItem(rest, item);
+    bool warned = false;
+    for (qsizetype pos = prefix.size(); pos < line.size();) {
+        nextItemAt(line, pos, item, &warned);
         items << item;
     }
     return items;

@@ -10,6 +10,7 @@ LoadTiff::LoadTiff()
     , noList(std::make_shared<const ErrPoints>())
 {
     qRegisterMetaType<ErrPointsCopy>("ErrPointsCopy");
+    qRegisterMetaType<LoadOrigin>("LoadOrigin");
     // Queued even on one thread: a direct call would make every step recursive.
     connect(this, &LoadTiff::loadNext, this, &LoadTiff::doLoadNext, Qt::QueuedConnection);
     connect(this, &LoadTiff::loadNextData, this, &LoadTiff::doLoadNextData,
@@ -41,7 +42,7 @@ ErrPointsCopy LoadTiff::kept(const ErrPointsCopy& list)
 
 void LoadTiff::loadTiffs(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                          int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
-                         EX_CMD_ID loadCmdId, int serial)
+                         EX_CMD_ID loadCmdId, int serial, LoadOrigin origin)
 {
     LoadRequest r;
     r.files = files;
@@ -54,6 +55,7 @@ void LoadTiff::loadTiffs(const QStringList& files, bool ignoreLive, int skip, in
     r.errPs = kept(errPs ? errPs : r.globalErrPs);
     r.id = loadCmdId;
     r.serial = serial;
+    r.origin = origin;
     queue.append(r);
     qDebug() << "load tiffs" << files;
     if (!busy.load()) {
@@ -90,6 +92,7 @@ void LoadTiff::doLoadNext(int gen)
         if (isMultiFrame(file)) {
             qDebug() << "It must be multi data file" << file;
             multiFrameFile = file;
+            frameFailed = false;
             emit loadNextData(generation, 0, skip);
             return;
         }
@@ -102,6 +105,9 @@ void LoadTiff::doLoadNext(int gen)
         } else {
             qDebug() << "Can not load" << file;
             delete rec;
+            emit notLoaded(file, r.origin);
+            if (gen != generation || queue.isEmpty())
+                return;
         }
     }
     if (qint64(index) + skip < limit) {
@@ -130,6 +136,12 @@ void LoadTiff::doLoadNextData(int gen, int fNo, int skip)
     } else {
         qDebug() << "Can not load frame" << fNo << "of" << multiFrameFile;
         delete rec;
+        if (!frameFailed) {
+            frameFailed = true;
+            emit notLoaded(multiFrameFile, r.origin);
+            if (gen != generation || queue.isEmpty())
+                return;
+        }
     }
     emit loadNextData(generation, int(std::min<qint64>(qint64(fNo) + skip, frames)), skip);
 }

@@ -28,11 +28,15 @@ public:
 public slots:
     void loadTiffs(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                    int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
-                   EX_CMD_ID loadCmdId, int serial);
+                   EX_CMD_ID loadCmdId, int serial,
+                   LoadOrigin origin = LoadOrigin::Window);
     void stop();
 
 signals:
     void loaded(TiffData* data, int fNo, int totalFiles, int serial);
+    // A file of the request that could not be read (a multi-frame file once, at its first
+    // unreadable frame), with the request's origin.
+    void notLoaded(const QString& file, LoadOrigin origin);
     void finishLoadFiles(EX_CMD_ID id);
     void loadNext(int gen);
     void loadNextData(int gen, int fNo, int skip);
@@ -50,6 +54,7 @@ private:
     QList<LoadRequest> queue;
     int frames = 0;
     QString multiFrameFile;
+    bool frameFailed = false;  // multiFrameFile has been reported as not loaded
     std::atomic<bool> busy{false};
     int index = 0;
     int generation = 0; // bumped by stop(); steps of an older generation do nothing

@@ -268,6 +268,8 @@ void Body::setupLoaders()
             Qt::QueuedConnection);
     connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI1Files,
             Qt::QueuedConnection);
+    // Before the completion, so that the log names the failures before the next line.
+    connect(i1Loader, &LoadTiff::notLoaded, this, &Body::notLoaded, Qt::QueuedConnection);
     i1LoaderThread->start();
 
     i0LoaderThread = new QThread;
@@ -279,6 +281,7 @@ void Body::setupLoaders()
             Qt::QueuedConnection);
     connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishedLoadI0Files,
             Qt::QueuedConnection);
+    connect(i0Loader, &LoadTiff::notLoaded, this, &Body::notLoaded, Qt::QueuedConnection);
     i0LoaderThread->start();
 
     connect(SelectI1Files, &SelectDataFiles::filesSelected, this, &Body::readI1Files);

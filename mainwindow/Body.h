@@ -212,10 +212,10 @@ public:
 signals:
     void loadI1Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                      int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
-                     EX_CMD_ID id, int serial);
+                     EX_CMD_ID id, int serial, LoadOrigin origin = LoadOrigin::Window);
     void loadI0Files(const QStringList& files, bool ignoreLive, int skip, int cutFirst,
                      int cutLast, ErrPointsCopy errPs, ErrPointsCopy globalErrPs,
-                     EX_CMD_ID id, int serial);
+                     EX_CMD_ID id, int serial, LoadOrigin origin = LoadOrigin::Window);
     // Closing the main window (or the batch command "quit") closes every window.
     void finishing();
     // The end of every batch command, with its id.
@@ -247,6 +247,11 @@ public slots:
     void clearI0Files();
     void readI1Files(QStringList files, bool newFile);
     void readI0Files(QStringList files, bool newFile);
+    // As readI1Files and readI0Files, for a requester that names itself.
+    void readI1FilesFrom(const QStringList& files, bool newFile, LoadOrigin origin);
+    void readI0FilesFrom(const QStringList& files, bool newFile, LoadOrigin origin);
+    // A file a loader could not read: named in the batch log when a batch asked for it.
+    void notLoaded(const QString& file, LoadOrigin origin);
     void loadedI1(TiffData* data, int fNo, int totalFiles, int serial);
     void loadedI0(TiffData* data, int fNo, int totalFiles, int serial);
     void finishedLoadI1Files();

@@ -25,7 +25,6 @@ namespace {
 
 // Who reports the completion of a command.
 enum class Done {
-    NotBuilt,     // no action in this version: error report, 171
     NoAction,     // a word without an action: error report, 171
     Now,          // the slot, with the command's own id, after the action
     ByLoader,     // the loader's end of request, relayed as 4 or 5
@@ -61,9 +60,9 @@ bool loadFiles(Body& b, const CmdLine& c, bool i1)
         return false;
     const QStringList files = c.params.mid(1);
     if (i1)
-        b.readI1Files(files, isNewMode(c));
+        b.readI1FilesFrom(files, isNewMode(c), LoadOrigin::Batch);
     else
-        b.readI0Files(files, isNewMode(c));
+        b.readI0FilesFrom(files, isNewMode(c), LoadOrigin::Batch);
     return true;
 }
 
@@ -75,9 +74,9 @@ bool loadPattern(Body& b, const CmdLine& c, bool i1)
     for (const QString& name : dir.entryList(c.params.mid(2), QDir::Files))
         files << dir.filePath(name);
     if (i1)
-        b.readI1Files(files, isNewMode(c));
+        b.readI1FilesFrom(files, isNewMode(c), LoadOrigin::Batch);
     else
-        b.readI0Files(files, isNewMode(c));
+        b.readI0FilesFrom(files, isNewMode(c), LoadOrigin::Batch);
     return true;
 }
 
@@ -96,7 +95,7 @@ bool subModes(Body& b, const CmdLine& c)
     return true;
 }
 
-// Every command with an action, by family. Ids missing here are not built yet.
+// Every command id, by family.
 const std::initializer_list<CmdRow> kRows = {
     // two-dimensional scans
     {EX_ANALYZER_EXEC_2DA, Done::BySubsystem, scanWord},
@@ -546,11 +545,9 @@ const std::array<CmdRow, EX_NOT_EX_CMD>& cmdTable()
     static const std::array<CmdRow, EX_NOT_EX_CMD> table = [] {
         std::array<CmdRow, EX_NOT_EX_CMD> t;
         for (int id = 0; id < EX_NOT_EX_CMD; id++)
-            t[id] = CmdRow{EX_CMD_ID(id), Done::NotBuilt, noAction};
-        for (const CmdRow& row : kRows) {
-            Q_ASSERT(t[row.id].done == Done::NotBuilt);
+            t[id] = CmdRow{EX_CMD_ID(id), Done::NoAction, noAction};
+        for (const CmdRow& row : kRows)
             t[row.id] = row;
-        }
         return t;
     }();
     return table;
@@ -569,8 +566,6 @@ void Body::execCmdSlot(CmdLine cmd, bool inRem)
     }
     const EX_CMD_ID id = exCmdIdOf(CmdLine(cmd.cmd));
     const CmdRow* row = id < EX_NOT_EX_CMD ? &cmdTable()[id] : nullptr;
-    if (row && row->done == Done::NotBuilt)
-        qDebug() << "batch command not built yet:" << cmd.cmd;
     if (!row || refusedWhileScanning(*this, id, cmd) || !row->act(*this, cmd)) {
         // No action, one refused or one that started nothing: report it, then let the batch
         // go on.

@@ -6,7 +6,9 @@
 #include <QMetaObject>
 
 #include "Analyzer.h"
+#include "BatchCtrl.h"
 #include "ColorBar.h"
+#include "CrossSView.h"
 #include "ImgDispA.h"
 #include "LoadTiff.h"
 #include "PixelSpectrum.h"
@@ -79,6 +81,16 @@ bool readSideSpectrum(XafsSpectrum& s, const QString& fname, XafsFileSelect* cho
     return ok;
 }
 
+// The profiles were taken through an image of the stacks (an I0 image enters the
+// absorption profile too); they go with it.
+void clearProfiles(Body& b)
+{
+    for (CrossSView* v : {b.HCross, b.VCross}) {
+        v->profile.clearPoints();
+        v->update();
+    }
+}
+
 // Rebuilds the display image of one image of a stack, when there is one at that index.
 void remake(const QList<TiffData*>& stack, int idx)
 {
@@ -99,6 +111,7 @@ void Body::clearI1Files()
     // The values belonged to the images just deleted.
     i1DarkAreaVals.clear();
     i1Serial++;
+    clearProfiles(*this);
     dispA->update();
 }
 
@@ -112,10 +125,21 @@ void Body::clearI0Files()
     deleteTiffDataList(i0Images);
     i0DarkAreaVals.clear();
     i0Serial++;
+    clearProfiles(*this);
     dispA->update();
 }
 
 void Body::readI1Files(QStringList files, bool newFile)
+{
+    readI1FilesFrom(files, newFile, LoadOrigin::Window);
+}
+
+void Body::readI0Files(QStringList files, bool newFile)
+{
+    readI0FilesFrom(files, newFile, LoadOrigin::Window);
+}
+
+void Body::readI1FilesFrom(const QStringList& files, bool newFile, LoadOrigin origin)
 {
     stopScanBeforeInputChange();
     if (newFile) {
@@ -127,10 +151,10 @@ void Body::readI1Files(QStringList files, bool newFile)
     emit loadI1Files(files, SelectI1Files->ignoreLive(), SelectI1Files->skip(),
                      SelectI1Files->cutFirst(), SelectI1Files->cutLast(),
                      SelectI1Files->errPointsCopy(), LoadTiff::copyOf(globalErrPoints),
-                     EX_LOAD_I1_FILES, i1Serial);
+                     EX_LOAD_I1_FILES, i1Serial, origin);
 }
 
-void Body::readI0Files(QStringList files, bool newFile)
+void Body::readI0FilesFrom(const QStringList& files, bool newFile, LoadOrigin origin)
 {
     stopScanBeforeInputChange();
     if (newFile)
@@ -138,7 +162,13 @@ void Body::readI0Files(QStringList files, bool newFile)
     emit loadI0Files(files, SelectI0Files->ignoreLive(), SelectI0Files->skip(),
                      SelectI0Files->cutFirst(), SelectI0Files->cutLast(),
                      SelectI0Files->errPointsCopy(), LoadTiff::copyOf(globalErrPoints),
-                     EX_LOAD_I0_FILES, i0Serial);
+                     EX_LOAD_I0_FILES, i0Serial, origin);
+}
+
+void Body::notLoaded(const QString& file, LoadOrigin origin)
+{
+    if (origin == LoadOrigin::Batch && !destroying)
+        batchCtrl->Log(QStringLiteral("Can not load %1\n").arg(file));
 }
 
 void Body::loadedI1(TiffData* data, int fNo, int totalFiles, int serial)

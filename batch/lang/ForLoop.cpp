@@ -47,7 +47,11 @@ int ForLoop::next(int nextLine)
 QString ForLoop::formatValue(int v) const
 {
     QString text = QString::number(v);
-    if (start.size() >= 2 && start.at(0) == QLatin1Char('0') && text.size() < start.size())
-        text.prepend(QString(start.size() - text.size(), QLatin1Char('0')));
+    if (start.size() >= 2 && start.at(0) == QLatin1Char('0') && text.size() < start.size()) {
+        // The zeros go after the sign: "0-1" would read back as 0 and the loop would
+        // never pass an END below zero.
+        const int sign = v < 0 ? 1 : 0;
+        text.insert(sign, QString(start.size() - text.size(), QLatin1Char('0')));
+    }
     return text;
 }

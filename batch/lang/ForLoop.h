@@ -12,7 +12,8 @@ public:
     // Advances one step: forLine while the loop goes on, nextLine once it has finished
     // (current then keeps its last value).
     int next(int nextLine);
-    // v as text, zero-padded to the width of start when start is written with a leading 0.
+    // v as text, zero-padded after its sign to the width of start when start is written
+    // with a leading 0.
     QString formatValue(int v) const;
 
     QString name;

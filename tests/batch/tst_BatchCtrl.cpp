@@ -331,7 +331,7 @@ private slots:
         QVERIFY(spy.at(1).first().toStringList().isEmpty());
     }
 
-    void logInsertsAtCursorAndMovesToEnd()
+    void logAppendsAtTheEndAndMovesThere()
     {
         BatchCtrl bc;
         bc.Log("a");
@@ -339,15 +339,40 @@ private slots:
         bc.Log("c");
         QCOMPARE(bc.BatchLogs->toPlainText(), QString("ab\nc"));
 
+        // Neither the cursor's place nor a selection decides where an entry goes.
         QTextCursor c = bc.BatchLogs->textCursor();
         c.movePosition(QTextCursor::Start);
         bc.BatchLogs->setTextCursor(c);
         bc.Log("X");
+        c.setPosition(1);
+        c.setPosition(3, QTextCursor::KeepAnchor);
+        bc.BatchLogs->setTextCursor(c);
+        QCOMPARE(bc.BatchLogs->textCursor().selectedText(), QString("b\u2029"));
         bc.Log("Y");
-        QCOMPARE(bc.BatchLogs->toPlainText(), QString("Xab\ncY"));
+        QCOMPARE(bc.BatchLogs->toPlainText(), QString("ab\ncXY"));
         QCOMPARE(bc.BatchLogs->textCursor().position(), bc.BatchLogs->toPlainText().size());
         // The log is its own text: the commands stay untouched.
         QVERIFY(bc.BatchCmds->toPlainText().isEmpty());
+    }
+
+    void longLogEntryIsCut_data()
+    {
+        const int cap = BatchCtrl::kMaxLogEntry;
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at the cap") << QString(cap, 'x') << QString(cap, 'x');
+        QTest::newRow("past the cap, line end kept")
+            << QString(cap, 'x') + "yz\n" << QString(cap, 'x') + " ...\n";
+        QTest::newRow("far past the cap") << QString(8 * cap, 'x') << QString(cap, 'x') + " ...";
+    }
+    void longLogEntryIsCut()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, shown);
+        BatchCtrl bc;
+        bc.Log("before\n");
+        bc.Log(entry);
+        QCOMPARE(bc.BatchLogs->toPlainText(), "before\n" + shown);
     }
 
     void dispatcherIsWired()

@@ -127,9 +127,30 @@ private slots:
         QTest::newRow("only a later variable is replaced inside a value")
             << QStringList{":let B $A$b", ":let A a", ":let C $B$c", "save_image $B$ $C$"}
             << QStringList{"save_image : ab $B$c\n", "end\n"} << QStringList{"save_image ab $B$c"};
-        QTest::newRow("echo substitutes; unknown words are skipped")
+        QTest::newRow("echo substitutes; unknown words are skipped and named")
             << QStringList{":let N 7", ":echo n=$N$", "no_such_command 1", "", "# comment", ":end"}
-            << QStringList{"echo n=7\n", "end\n"} << QStringList{};
+            << QStringList{"echo n=7\n", "Ignored: no_such_command 1\n", "end\n"} << QStringList{};
+        QTest::newRow("misspelt words are named as read, the batch goes on")
+            << QStringList{"load_I1_file   NEW  $X$ # a", ":fro i %i% 1 2", "stats_bins 1"}
+            << QStringList{"Ignored: load_I1_file NEW $X$ \n", "Ignored: :fro i %i% 1 2\n",
+                           "stats_bins : 1\n", "end\n"}
+            << QStringList{"stats_bins 1"};
+        QTest::newRow("blank, comment, control and commented-out lines stay silent")
+            << QStringList{"   ", "#load_I1_file", ":rem_end", ":let Q 1", ":rem_start",
+                           "load_I1_file a", ":rem_end"}
+            << QStringList{"end\n"} << QStringList{};
+        QTest::newRow("padded loop counting below zero ends")
+            << QStringList{":for i %i% 005 -3", "stats_bins %i%", ":next i"}
+            << QStringList{"for i : %i% = 005\n", "stats_bins : 005\n", "next i : %i% = 004\n",
+                           "stats_bins : 004\n", "next i : %i% = 003\n", "stats_bins : 003\n",
+                           "next i : %i% = 002\n", "stats_bins : 002\n", "next i : %i% = 001\n",
+                           "stats_bins : 001\n", "next i : %i% = 000\n", "stats_bins : 000\n",
+                           "next i : %i% = -01\n", "stats_bins : -01\n", "next i : %i% = -02\n",
+                           "stats_bins : -02\n", "next i : %i% = -03\n", "stats_bins : -03\n",
+                           "next i : %i% = -03\n", "end\n"}
+            << QStringList{"stats_bins 005", "stats_bins 004", "stats_bins 003", "stats_bins 002",
+                           "stats_bins 001", "stats_bins 000", "stats_bins -01", "stats_bins -02",
+                           "stats_bins -03"};
         QTest::newRow("lines after :end are dropped")
             << QStringList{"stats_bins 1", ":end", "stats_bins 2"}
             << QStringList{"stats_bins : 1\n", "end\n"} << QStringList{"stats_bins 1"};
@@ -289,6 +310,52 @@ private slots:
         QVERIFY(r.run({":let A $A$$A$", ":for", "save_image $A$", ":end"}));
         QCOMPARE(r.ex.cmds.size(), 1);
         QVERIFY(r.ex.cmds.first().startsWith(QStringLiteral("save_image $A$$A$")));
+    }
+
+    void overLongLinesAreRefused_data()
+    {
+        const qsizetype cap = BatchDispatcher::kMaxLineLength;
+        QTest::addColumn<QStringList>("lets");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("refused");
+        // "stats_bins " is 11 characters.
+        QTest::newRow("at the cap") << QStringList{":let V " + QString(cap - 11, 'v')}
+                                    << "stats_bins $V$" << false;
+        QTest::newRow("one past the cap") << QStringList{":let V " + QString(cap - 10, 'v')}
+                                          << "stats_bins $V$" << true;
+        QTest::newRow("parameters together past the cap")
+            << QStringList{":let V " + QString(cap / 2, 'v')} << "stats_bins $V$ $V$" << true;
+        QTest::newRow("as read past the cap") << QStringList{}
+                                              << "stats_bins " + QString(cap, 'w') << true;
+        // Each replacement brings 400 more references, up to the replacement limit.
+        QTest::newRow("a value that holds its own key many times")
+            << QStringList{":let A " + QString("$A$").repeated(400)} << "stats_bins $A$" << true;
+    }
+    void overLongLinesAreRefused()
+    {
+        QFETCH(QStringList, lets);
+        QFETCH(QString, line);
+        QFETCH(bool, refused);
+        Rig r;
+        QVERIFY(r.run(lets + QStringList{line, "stats_bins 2", ":end"}));
+        QCOMPARE(r.ex.cmds.size(), 2);
+        QCOMPARE(r.ex.cmds.last(), QStringLiteral("stats_bins 2"));
+        QCOMPARE(r.ex.orgs.first(), line);
+        if (refused) {
+            // Sent without word or parameters: the executor reports it with 171.
+            QCOMPARE(r.ex.cmds.first(), QString());
+            QCOMPARE(r.logs, (QStringList{"stats_bins : 2\n", "end\n"}));
+        } else {
+            QCOMPARE(r.ex.cmds.first().size(), BatchDispatcher::kMaxLineLength);
+            QCOMPARE(r.logs.size(), 3);
+        }
+    }
+
+    void overLongEchoIsRefused()
+    {
+        Rig r;
+        QVERIFY(r.run({":let A " + QString("$A$").repeated(400), ":echo  $A$", ":echo ok"}));
+        QCOMPARE(r.logs, (QStringList{"Err: :echo $A$\n", "echo ok\n", "end\n"}));
     }
 
     void longLoopWithoutCommandsDoesNotNest()

@@ -86,6 +86,13 @@ private slots:
                                          << QStringList({ "-2147483647", "-2147483648" });
         QTest::newRow("step INT_MIN is a distance") << "0" << "5" << "-2147483648"
                                                     << QStringList({ "0" });
+        QTest::newRow("padded start counting below zero")
+            << "005" << "-3" << QString()
+            << QStringList({ "005", "004", "003", "002", "001", "000", "-01", "-02", "-03" });
+        QTest::newRow("padded start, END below zero wider than START")
+            << "02" << "-11" << "3" << QStringList({ "02", "-1", "-4", "-7", "-10" });
+        QTest::newRow("padded start, negative step, END below zero")
+            << "0100" << "-60" << "-50" << QStringList({ "0100", "0050", "0000", "-050" });
         QTest::newRow("END not a number") << "3" << "x" << QString()
                                           << QStringList({ "3", "2", "1", "0" });
     }
@@ -119,6 +126,9 @@ private slots:
         QTest::newRow("already as long") << "01" << 10 << "10";
         QTest::newRow("longer stays") << "01" << 100 << "100";
         QTest::newRow("start not starting with 0") << "10" << 1 << "1";
+        QTest::newRow("sign before the zeros") << "005" << -1 << "-01";
+        QTest::newRow("negative already as long") << "005" << -12 << "-12";
+        QTest::newRow("negative longer stays") << "01" << -10 << "-10";
     }
     void formatValue()
     {

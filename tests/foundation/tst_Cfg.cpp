@@ -51,6 +51,39 @@ private slots:
         QVERIFY(cfg.restsOf("other").isEmpty());
     }
 
+    void manyKeysKeepTheirPlaces()
+    {
+        // Redefinitions in the middle of a long table, as written and in other cases.
+        Cfg cfg;
+        QStringList keys, values;
+        for (int i = 0; i < 300; ++i) {
+            keys << QStringLiteral("Key%1").arg(i);
+            values << QString::number(i);
+            cfg.define(keys.last(), values.last(), values.last());
+        }
+        cfg.define("Key7", "seven", "seven");
+        cfg.define("KEY150", "upper", "upper");
+        values[7] = "seven";
+        QCOMPARE(cfg.keys, keys + QStringList{"KEY150"});
+        QCOMPARE(cfg.values, values + QStringList{"upper"});
+        QCOMPARE(cfg.upperKeys.size(), 300);
+        QCOMPARE(cfg.upperKeys.at(150), QString("KEY150"));
+        QCOMPARE(cfg.upperValues.at(150), QString("upper"));
+        QCOMPARE(cfg.upperValues.at(7), QString("seven"));
+        QCOMPARE(cfg.valueExact("Key150"), QString("150"));
+        QCOMPARE(cfg.valueExact("KEY150"), QString("upper"));
+        QCOMPARE(cfg.value("key150"), QString("upper"));
+        QCOMPARE(cfg.value("kEY299"), QString("299"));
+        QCOMPARE(cfg.valueExact("Key300", "none"), QString("none"));
+
+        // A copy answers from its own tables.
+        Cfg copy = cfg;
+        copy.define("Key0", "zero", "zero");
+        QCOMPARE(copy.values.first(), QString("zero"));
+        QCOMPARE(cfg.values.first(), QString("0"));
+        QCOMPARE(copy.value("KEY0"), QString("zero"));
+    }
+
     void emptyValueIsNotTheDefault()
     {
         Cfg cfg;

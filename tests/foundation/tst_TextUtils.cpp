@@ -108,6 +108,39 @@ private slots:
         QCOMPARE(items.size(), 3);   // filled even when too short
     }
 
+    void itemsOfLabelledLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("debugLines");
+        QTest::newRow("quoted item glued to the next")
+            << "# Size\"a b\"c 3" << QStringList{"a b", "c", "3"} << 0;
+        QTest::newRow("empty quoted item kept") << "# Size \"\" 4" << QStringList{"", "4"} << 0;
+        QTest::newRow("unclosed quote takes the rest")
+            << "# Size 1 \"x  y " << QStringList{"1", "x  y "} << 1;
+        QTest::newRow("many items ending in a quote: one debug line")
+            << "# Size 1\" 2\" 3\" 4\"" << QStringList{"1\"", "2\"", "3\"", "4\""} << 1;
+        QTest::newRow("shorter than the prefix") << "# Si" << QStringList{} << 0;
+    }
+    void itemsOfLabelledLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, items);
+        QFETCH(int, debugLines);
+        const QString prefix = QStringLiteral("# Size");
+        {
+            DebugCapture cap;
+            QCOMPARE(itemsAfterPrefix(line, prefix), items);
+            QCOMPARE(DebugCapture::lines().size(), debugLines);
+        }
+        // splitItems drops the empty items but warns the same way.
+        QStringList nonEmpty = items;
+        nonEmpty.removeAll(QString());
+        DebugCapture cap;
+        QCOMPARE(splitItems(line.mid(prefix.size())), nonEmpty);
+        QCOMPARE(DebugCapture::lines().size(), debugLines);
+    }
+
     void valueBetween_data()
     {
         QTest::addColumn<QString>("text");

@@ -81,6 +81,7 @@ class Sink : public QObject
 public:
     QList<Got> images;
     QList<int> finishes;
+    QStringList notLoaded;   // "origin file", origin 0 window, 1 batch
     QList<TiffData*> keptRecords;
     int current = -1; // the serial of the stack; -1 takes every image
     int dropped = 0;
@@ -114,6 +115,10 @@ public slots:
             afterImage();
     }
     void onFinish(EX_CMD_ID id) { finishes << int(id); }
+    void onNotLoaded(const QString& file, LoadOrigin origin)
+    {
+        notLoaded << QStringLiteral("%1 %2").arg(origin == LoadOrigin::Batch ? 1 : 0).arg(file);
+    }
 };
 
 // Sends requests across threads as the main window does.
@@ -122,13 +127,15 @@ class Driver : public QObject
     Q_OBJECT
 signals:
     void request(const QStringList& files, bool ignoreLive, int skip, int cutFirst, int cutLast,
-                 ErrPointsCopy errPs, ErrPointsCopy globalErrPs, EX_CMD_ID id, int serial);
+                 ErrPointsCopy errPs, ErrPointsCopy globalErrPs, EX_CMD_ID id, int serial,
+                 LoadOrigin origin = LoadOrigin::Window);
 };
 
 void connectSink(LoadTiff& loader, Sink& sink)
 {
     QObject::connect(&loader, &LoadTiff::loaded, &sink, &Sink::onLoaded);
     QObject::connect(&loader, &LoadTiff::finishLoadFiles, &sink, &Sink::onFinish);
+    QObject::connect(&loader, &LoadTiff::notLoaded, &sink, &Sink::onNotLoaded);
 }
 
 // Runs the event loop until the sink has a completion, then lets stray steps run out.
@@ -156,6 +163,7 @@ private slots:
     void liveFiles();
     void badFile_data();
     void badFile();
+    void unreadableFramesNameTheirFileOnce();
     void multiFrame_data();
     void multiFrame();
     void backToBack();
@@ -274,14 +282,17 @@ void TestLoadTiff::liveFiles()
 void TestLoadTiff::badFile_data()
 {
     QTest::addColumn<QString>("bad");
-    QTest::newRow("missing") << dir.filePath(QStringLiteral("no-such-file.tif"));
-    QTest::newRow("14 bytes") << lumoratest::dataPath(QStringLiteral("loader/short14.tif"));
-    QTest::newRow("unknown format") << lumoratest::dataPath(QStringLiteral("loader/unknown.img"));
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("missing") << dir.filePath(QStringLiteral("no-such-file.tif")) << true;
+    QTest::newRow("14 bytes") << lumoratest::dataPath(QStringLiteral("loader/short14.tif")) << false;
+    QTest::newRow("unknown format") << lumoratest::dataPath(QStringLiteral("loader/unknown.img"))
+                                    << true;
 }
 
 void TestLoadTiff::badFile()
 {
     QFETCH(QString, bad);
+    QFETCH(bool, batch);
     QStringList files = tiffs(QStringLiteral("bad"), 3);
     files[1] = bad;
     LoadTiff loader;
@@ -290,10 +301,33 @@ void TestLoadTiff::badFile()
     QTest::ignoreMessage(QtDebugMsg,
                          QRegularExpression(QStringLiteral("^Can not load \"%1\"$")
                                                 .arg(QRegularExpression::escape(bad))));
-    loader.loadTiffs(files, true, 1, 0, 0, noCopy, noCopy, EX_LOAD_I1_FILES, 1);
+    loader.loadTiffs(files, true, 1, 0, 0, noCopy, noCopy, EX_LOAD_I1_FILES, 1,
+                     batch ? LoadOrigin::Batch : LoadOrigin::Window);
     QVERIFY(runToFinish(sink));
     QCOMPARE(sink.fNos(), (QList<int>{0, 2}));
     QCOMPARE(sink.finishes, QList<int>{EX_LOAD_I1_FILES});
+    // The name as requested, with the request's origin.
+    QCOMPARE(sink.notLoaded, QStringList{QStringLiteral("%1 %2").arg(batch ? 1 : 0).arg(bad)});
+}
+
+void TestLoadTiff::unreadableFramesNameTheirFileOnce()
+{
+    const QString itex = dir.filePath(QStringLiteral("cut.img"));
+    QVERIFY(writeItex(itex, 5));
+    // Cut short: frame 0 stays whole, the later frames cannot be read.
+    QFile f(itex);
+    QVERIFY(f.resize(64 + 18 + 2 * 32));
+    LoadTiff loader;
+    Sink sink;
+    connectSink(loader, sink);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("It must be multi data file \"%1\"").arg(itex)));
+    for (int fNo = 1; fNo < 5; fNo++)
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Can not load frame %1 of \"%2\"")
+                                                        .arg(fNo).arg(itex)));
+    loader.loadTiffs({itex}, true, 1, 0, 0, noCopy, noCopy, EX_LOAD_I1_FILES, 4, LoadOrigin::Batch);
+    QVERIFY(runToFinish(sink));
+    QCOMPARE(sink.fNos(), QList<int>{0});
+    QCOMPARE(sink.notLoaded, QStringList{"1 " + itex});
 }
 
 void TestLoadTiff::multiFrame_data()

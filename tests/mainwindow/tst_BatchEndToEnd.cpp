@@ -6,6 +6,7 @@
 
 #include "BatchCtrl.h"
 #include "BatchKeywords.h"
+#include "CrossSView.h"
 #include "SaveTiff.h"
 #include "StartUp.h"
 
@@ -135,6 +136,63 @@ private slots:
         QCOMPARE(b.batchCtrl->BatchLogs->toPlainText(), QString("set_view_w : 4\necho done\nend\n"));
         QCOMPARE(b.vHWidth_->text(), QString("4"));
         QCOMPARE(finishing.count(), 0);
+    }
+
+    void failedLoadsOfABatchAreNamedInItsLog()
+    {
+        QTemporaryDir dir;
+        const QString good = QDir(dir.path()).filePath("good.tif");
+        const QString missing = QDir(dir.path()).filePath("refA.dat");
+        const QString junk = QDir(dir.path()).filePath("junk.tif");
+        QVERIFY(writeTiff(good, 20, 10, 300));
+        QVERIFY(writeText(junk, "not an image\n"));
+
+        auto body = newOfflineBody();
+        Body& b = *body;
+        BatchCtrl& bc = *b.batchCtrl;
+        QTRY_VERIFY(bc.BatchLogs->toPlainText().endsWith("end\n"));
+        // Profiles of an earlier stack.
+        for (CrossSView* v : {b.HCross, b.VCross})
+            v->profile.add(0, 1);
+
+        bc.clearLog();
+        bc.BatchCmds->setPlainText(QStringLiteral("load_I1_files NEW %1 %2 %3\nset_view_w 4")
+                                       .arg(missing, good, junk));
+        bc.Exec->click();
+        QTRY_VERIFY_WITH_TIMEOUT(bc.BatchLogs->toPlainText().endsWith("end\n"), 20000);
+        QCOMPARE(bc.BatchLogs->toPlainText(),
+                 QStringLiteral("load_I1_files : NEW %1 %2 %3\nCan not load %1\nCan not load %3\n"
+                                "set_view_w : 4\nend\n").arg(missing, good, junk));
+        QCOMPARE(b.i1Images.size(), 1);
+        QVERIFY(b.HCross->profile.points.isEmpty());
+        QVERIFY(b.VCross->profile.points.isEmpty());
+
+        // The same files chosen in the window: the debug stream only.
+        bc.clearLog();
+        QSignalSpy done(&b, &Body::finishBatchExec);
+        b.readI0Files({missing, junk}, true);
+        QTRY_COMPARE(done.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(bc.BatchLogs->toPlainText(), QString());
+    }
+
+    void overLongLineIsRefusedAndTheBatchGoesOn()
+    {
+        auto body = newOfflineBody();
+        Body& b = *body;
+        BatchCtrl& bc = *b.batchCtrl;
+        QTRY_VERIFY(bc.BatchLogs->toPlainText().endsWith("end\n"));
+        bc.clearLog();
+        QList<int> ids;
+        connect(&b, &Body::finishBatchExec, &b, [&ids](int id) { ids << id; });
+        // Every replacement of $A$ brings 400 more of them.
+        bc.BatchCmds->setPlainText(":let A " + QString("$A$").repeated(400)
+                                   + "\nset_view_w $A$\nset_view_w 5");
+        bc.Exec->click();
+        QTRY_VERIFY_WITH_TIMEOUT(bc.BatchLogs->toPlainText().endsWith("end\n"), 20000);
+        QCOMPARE(bc.BatchLogs->toPlainText(), QString("Err: set_view_w $A$\nset_view_w : 5\nend\n"));
+        QCOMPARE(ids, (QList<int>{EX_NOT_EX_CMD, EX_SET_VIEW_W}));
+        QCOMPARE(b.vHWidth_->text(), QString("5"));
     }
 };
 
