@@ -5,7 +5,9 @@
 // medians. The memory above a run that loads nothing is compared with the stack's pixels.
 //
 //   bench_load make DIR [COUNT [SIDE]]   writes COUNT 16-bit TIFFs of SIDE x SIDE (100, 2048)
-//   bench_load run DIR [ROUNDS]          the driver (default 5 rounds, after one warm-up)
+//   bench_load run DIR [ROUNDS [OTHER]]  the driver (default 5 rounds, after one warm-up);
+//                                        OTHER, the bench_load of another build, runs its
+//                                        cases alternating with this one's
 //   bench_load case DIR empty|latest|plain   one case; prints "seconds peak-KiB pixel-bytes"
 #include <QApplication>
 #include <QDir>
@@ -14,7 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
-#include <QTextStream>
+#include <QPair>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -111,48 +113,58 @@ int runCase(int argc, char** argv, const QString& dir, const QString& mode)
     return 0;
 }
 
-int runDriver(const QString& self, const QString& dir, int rounds)
+// Runs every case of every program (this one, and the one of another build to compare
+// with), one process after the other, the order reversed every other round.
+int runDriver(const QStringList& programs, const QString& dir, int rounds)
 {
     const QStringList cases = {QStringLiteral("empty"), QStringLiteral("plain"), QStringLiteral("latest")};
+    QList<QPair<int, QString>> runs;
+    for (int p = 0; p < programs.size(); ++p)
+        for (const QString& c : cases)
+            runs << qMakePair(p, c);
     std::map<QString, std::vector<double>> secs, peaks;
     double pixels = 0;
+    auto key = [](int p, const QString& c) { return QString::number(p) + QLatin1Char(' ') + c; };
     for (int r = -1; r < rounds; ++r) {  // round -1 warms the file cache and is dropped
-        QStringList order = cases;
+        QList<QPair<int, QString>> order = runs;
         if (r % 2 != 0)
             std::reverse(order.begin(), order.end());
-        for (const QString& c : order) {
-            QProcess p;
-            p.start(self, {QStringLiteral("case"), dir, c});
-            if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-                std::fprintf(stderr, "case %s failed\n", qPrintable(c));
+        for (const auto& [p, c] : order) {
+            QProcess proc;
+            proc.start(programs.at(p), {QStringLiteral("case"), dir, c});
+            if (!proc.waitForFinished(-1) || proc.exitCode() != 0) {
+                std::fprintf(stderr, "%s case %s failed\n", qPrintable(programs.at(p)), qPrintable(c));
                 return 1;
             }
-            const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+            const QList<QByteArray> f = proc.readAllStandardOutput().trimmed().split(' ');
             if (f.size() != 3)
                 return 1;
-            std::printf("round %d %-6s %8.3f s %8ld KiB\n", r, qPrintable(c), f.at(0).toDouble(),
-                        f.at(1).toLong());
+            std::printf("round %d program %d %-6s %8.3f s %8ld KiB\n", r, p, qPrintable(c),
+                        f.at(0).toDouble(), f.at(1).toLong());
             std::fflush(stdout);
             if (r < 0)
                 continue;
-            secs[c].push_back(f.at(0).toDouble());
-            peaks[c].push_back(f.at(1).toDouble() * 1024);
+            secs[key(p, c)].push_back(f.at(0).toDouble());
+            peaks[key(p, c)].push_back(f.at(1).toDouble() * 1024);
             if (c != QLatin1String("empty"))
                 pixels = f.at(2).toDouble();
         }
     }
-    const double empty = median(peaks[QStringLiteral("empty")]);
-    std::printf("median peak of the empty run: %.1f MB; stack pixels %.1f MB\n", empty / 1e6,
-                pixels / 1e6);
-    for (const QString& c : {QStringLiteral("plain"), QStringLiteral("latest")}) {
-        const double peak = median(peaks[c]);
-        std::printf("%-6s median %.3f s, peak %.1f MB, above empty %.1f MB = %.3f x pixels\n",
-                    qPrintable(c), median(secs[c]), peak / 1e6, (peak - empty) / 1e6,
-                    pixels > 0 ? (peak - empty) / pixels : 0.0);
+    std::printf("stack pixels %.1f MB; medians of %d rounds\n", pixels / 1e6, rounds);
+    for (int p = 0; p < programs.size(); ++p) {
+        const double empty = median(peaks[key(p, QStringLiteral("empty"))]);
+        std::printf("program %d (%s): peak of the empty run %.1f MB\n", p, qPrintable(programs.at(p)),
+                    empty / 1e6);
+        for (const QString& c : {QStringLiteral("plain"), QStringLiteral("latest")}) {
+            const double peak = median(peaks[key(p, c)]);
+            std::printf("  %-6s %.3f s, peak %.1f MB, above empty %.1f MB = %.3f x pixels\n",
+                        qPrintable(c), median(secs[key(p, c)]), peak / 1e6, (peak - empty) / 1e6,
+                        pixels > 0 ? (peak - empty) / pixels : 0.0);
+        }
+        const double plain = median(secs[key(p, QStringLiteral("plain"))]);
+        if (plain > 0)
+            std::printf("  latest / plain time %.3f\n", median(secs[key(p, QStringLiteral("latest"))]) / plain);
     }
-    const double plain = median(secs[QStringLiteral("plain")]);
-    if (plain > 0)
-        std::printf("latest / plain time: %.3f\n", median(secs[QStringLiteral("latest")]) / plain);
     return 0;
 }
 }
@@ -170,9 +182,13 @@ int main(int argc, char** argv)
                          args.size() > 3 ? args.at(3).toInt() : 2048);
     if (args.size() == 3 && args.at(0) == QLatin1String("case"))
         return runCase(argc, argv, args.at(1), args.at(2));
-    if (args.size() >= 2 && args.at(0) == QLatin1String("run"))
-        return runDriver(QString::fromLocal8Bit(argv[0]), args.at(1),
-                         args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5);
-    std::fprintf(stderr, "usage: bench_load make DIR [COUNT [SIDE]] | run DIR [ROUNDS] | case DIR empty|latest|plain\n");
+    if (args.size() >= 2 && args.at(0) == QLatin1String("run")) {
+        QStringList programs = {QString::fromLocal8Bit(argv[0])};
+        if (args.size() > 3)
+            programs << args.at(3);
+        return runDriver(programs, args.at(1), args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5);
+    }
+    std::fprintf(stderr, "usage: bench_load make DIR [COUNT [SIDE]] | run DIR [ROUNDS [OTHER_PROGRAM]]"
+                         " | case DIR empty|latest|plain\n");
     return 2;
 }
