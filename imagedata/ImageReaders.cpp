@@ -1,12 +1,10 @@
 // The readers of TiffData: TIFF through libtiff, ITEX and the "#QNVR-CTImg" text image.
 #include "ImageReaders.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
-#include <QThread>
 #include <QtEndian>
 #include <cfloat>
 #include <climits>
@@ -31,12 +29,6 @@ struct TiffCloser {
     TIFF* tif;
     ~TiffCloser() { TIFFClose(tif); }
 };
-
-bool onGuiThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 inline int le16(const QByteArray& b, int off)
 {
@@ -103,9 +95,7 @@ bool TiffData::finishRead(bool repair)
 {
     if (repair)
         repairErrPoints();
-    // The display image reads the main colour bar, a widget of the GUI thread.
-    if (onGuiThread())
-        makeDispImage();
+    // No display image here: the image display builds one when it shows the record.
     return true;
 }
 

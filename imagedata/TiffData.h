@@ -74,6 +74,9 @@ public:
     double boxSum(int x, int y, int hw, int vw, bool oddSquare) const;
     double meanInRect(const QRectF& r) const;
     QImage* makeDispImage();  // GUI thread only; null when empty or headless
+    // Frees the display image and its buffer; the image display keeps a picture only for
+    // the record it shows.
+    void discardDispImage();
     void updateColorBar();
     void repairErrPoints();
     double neighbourMean(int x, int y) const;
@@ -84,7 +87,6 @@ private:
     double rectSum(long long c0, long long c1, long long r0, long long r1) const;
     void addRowToMinMax(const void* row);
     void freeRows();
-    void discardDispImage();
     bool finishRead(bool repair);
 };
 

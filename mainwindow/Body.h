@@ -151,6 +151,11 @@ public:
     // this window: while it is set, images that arrive are only taken over and every
     // other queued slot returns at once.
     bool destroying = false;
+    // A queued showNewestI1 is on its way.
+    bool newestI1Pending = false;
+    // Shows the newest I1 image, once for all the images that arrived in one turn of the
+    // event loop with "Show Latest Image on Load" checked; nothing when none is pending.
+    void showNewestI1();
 
     // Box and scan settings, read from the form at each call.
     int vHWidth() const;

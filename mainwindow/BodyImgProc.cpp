@@ -15,11 +15,12 @@ TiffData* currentI1Image(const QList<TiffData*>& images, int idx)
     return (idx >= 0 && idx < images.size()) ? images.at(idx) : nullptr;
 }
 
-// The display picture is built once at load; a new shift must show in it.
-void rebuildPicture(TiffData* img)
+// Only the image on the display has a picture, and a new shift must show in it; any
+// other image gets its picture, shift included, when it is shown.
+void rebuildPicture(const ImgDispA* disp, TiffData* img)
 {
     // Without the main colour bar a rebuild would only drop the picture.
-    if (mainColorBar)
+    if (mainColorBar && img == disp->data)
         img->makeDispImage();
 }
 }
@@ -62,7 +63,7 @@ void Body::setImgShift(int dx, int dy)
         return;
     img->shiftX = dx;
     img->shiftY = dy;
-    rebuildPicture(img);
+    rebuildPicture(dispA, img);
     dispA->update();
 }
 
@@ -73,7 +74,7 @@ void Body::clearAllShifts()
         if (img->shiftX == 0 && img->shiftY == 0)
             continue;
         img->shiftX = img->shiftY = 0;
-        rebuildPicture(img);
+        rebuildPicture(dispA, img);
     }
     dispA->update();
 }

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QSignalBlocker>
 
 #include "Analyzer.h"
 #include "BatchCtrl.h"
@@ -91,18 +92,27 @@ void clearProfiles(Body& b)
     }
 }
 
-// Rebuilds the display image of one image of a stack, when there is one at that index.
-void remake(const QList<TiffData*>& stack, int idx)
+// The display lets go of its image only when that is one of the images about to be
+// deleted: an image of the other stack, and the result-map overlay, stay on view.
+void releaseShownImageOf(ImgDispA* disp, const QList<TiffData*>& stack)
 {
-    if (idx >= 0 && idx < stack.size())
-        stack.at(idx)->makeDispImage();
+    if (disp->data && stack.contains(disp->data))
+        disp->setData(nullptr);
+}
+
+// Colour-bar changes rebuild the picture of the image shown; the others have none.
+void remakeShownPicture(ImgDispA* disp)
+{
+    if (disp->data)
+        disp->data->makeDispImage();
 }
 }
 
 void Body::clearI1Files()
 {
     stopScanBeforeInputChange();
-    dispA->clearData();
+    releaseShownImageOf(dispA, i1Images);
+    newestI1Pending = false;
     SelectI1Files->clearFiles();
     QMetaObject::invokeMethod(i1Loader, &LoadTiff::stop, Qt::QueuedConnection);
     imgProc.giveData(nullptr);
@@ -118,7 +128,7 @@ void Body::clearI1Files()
 void Body::clearI0Files()
 {
     stopScanBeforeInputChange();
-    dispA->clearData();
+    releaseShownImageOf(dispA, i0Images);
     QMetaObject::invokeMethod(i0Loader, &LoadTiff::stop, Qt::QueuedConnection);
     SelectI0Files->clearFiles();
     forgetProcImageIn(i0Images);
@@ -185,6 +195,10 @@ void Body::loadedI1(TiffData* data, int fNo, int totalFiles, int serial)
         i1Images.append(data);
         return;
     }
+    // The panel's entry follows every arrival, but the display only the newest one of
+    // those that came in one turn of the event loop (showNewestI1): the panel's own
+    // request to show its new entry is held back here.
+    const QSignalBlocker quiet(SelectI1Files);
     data->energy = SelectI1Files->addFile(data->fileName, fNo, totalFiles);
     i1Images.append(data);
 
@@ -192,10 +206,20 @@ void Body::loadedI1(TiffData* data, int fNo, int totalFiles, int serial)
     if (i1Loader->isBusy() && !showLatest)
         return;
     adoptI1Size(*this);
-    const int last = int(i1Images.size()) - 1;
-    if (showLatest)
-        showData(last);
-    SelectI1Files->select(last);
+    SelectI1Files->select(int(i1Images.size()) - 1);
+    if (showLatest && !newestI1Pending) {
+        newestI1Pending = true;
+        QMetaObject::invokeMethod(this, &Body::showNewestI1, Qt::QueuedConnection);
+    }
+}
+
+void Body::showNewestI1()
+{
+    if (!newestI1Pending || destroying)
+        return;
+    newestI1Pending = false;
+    if (!i1Images.isEmpty())
+        showData(int(i1Images.size()) - 1);
 }
 
 void Body::loadedI0(TiffData* data, int fNo, int totalFiles, int serial)
@@ -221,6 +245,8 @@ void Body::finishedLoadI1Files()
 {
     if (destroying)
         return;
+    // The newest image is on view when the load reports its end.
+    showNewestI1();
     // Images that came while the loader was busy did not set the size or the slider.
     adoptI1Size(*this);
     // Exposure and dark-area levels first, so that the spectrum shown uses this stack's.
@@ -409,9 +435,7 @@ void Body::cBarUpdating()
     } else if (ShowResAnalysis->isChecked()) {
         setupResAnalysisImage();
     } else {
-        const bool showingI1 = ShowData->isChecked();
-        remake(showingI1 ? i1Images : i0Images,
-               (showingI1 ? SelectI1Files : SelectI0Files)->Selected->currentIndex());
+        remakeShownPicture(dispA);
     }
     dispA->update();
 }
@@ -423,11 +447,6 @@ void Body::cBarUpdated()
         cBarUpdating();
         return;
     }
-    const bool showingI1 = ShowData->isChecked();
-    const QList<TiffData*>& stack = showingI1 ? i1Images : i0Images;
-    const int idx = (showingI1 ? SelectI1Files : SelectI0Files)->Selected->currentIndex();
-    if (idx >= 0 && idx < stack.size())
-        for (TiffData* d : stack)
-            d->makeDispImage();
+    remakeShownPicture(dispA);
     dispA->update();
 }

@@ -65,6 +65,10 @@ QImage* ImgDispA::image() const
 
 void ImgDispA::setData(TiffData* d)
 {
+    // Only the record on the display keeps a picture: a stack of large images would
+    // otherwise hold half its size again in pictures nobody sees.
+    if (data && data != d)
+        data->discardDispImage();
     data = d;
     if (!d) {
         update();
@@ -79,6 +83,8 @@ void ImgDispA::setData(TiffData* d)
 
 void ImgDispA::clearData()
 {
+    if (data)
+        data->discardDispImage();
     data = nullptr;
     overLayer = nullptr;
 }

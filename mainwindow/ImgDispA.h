@@ -27,7 +27,9 @@ class ImgDispA : public DispA {
 public:
     explicit ImgDispA(QWidget* parent = nullptr);
 
-    TiffData* data = nullptr;  // not owned
+    // Not owned; its display image lives while it is shown here: setData and clearData
+    // free the picture of the record they replace.
+    TiffData* data = nullptr;
     bool showOverLayer = false;
     // Not owned; an element row's map goes with its row, and the pointer with it.
     QPointer<Analyzed2DRes> overLayer;

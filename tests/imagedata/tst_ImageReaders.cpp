@@ -544,11 +544,11 @@ private slots:
         TiffData d;
         MessageLog log(true);
         const bool ok = d.readFile(tmp("h.tif"));
+        QVERIFY(d.makeDispImage());
         mainColorBar = nullptr;
         QVERIFY(ok);
         QCOMPARE(d.min, 0.0);
         QCOMPARE(d.max, 2.0);
-        QVERIFY(d.dispImage);
         // 0, 1 and 2 get three different grey levels
         QVERIFY(qGray(d.dispImage->pixel(0, 0)) < qGray(d.dispImage->pixel(0, 1)));
         QVERIFY(qGray(d.dispImage->pixel(0, 1)) < qGray(d.dispImage->pixel(1, 1)));
@@ -899,14 +899,16 @@ private slots:
         QCOMPARE(fixed.min, 7.0);
     }
 
-    void displayImageOnlyOnGuiThread()
+    // Reading builds no display image on any thread: the image display builds one for
+    // the record it shows, and a loader thread must not touch the colour bar.
+    void readingBuildsNoDisplayImage()
     {
         ColorBar bar;
         mainColorBar = &bar;
         MessageLog log(true);
         TiffData gui;
         QVERIFY(gui.readFile(lumoratest::dataPath("itex_u16.img")));
-        QVERIFY(gui.dispImage);
+        QVERIFY(!gui.dispImage);
         TiffData worker;
         bool ok = false;
         std::unique_ptr<QThread> t(QThread::create([&] {

@@ -33,9 +33,11 @@ TiffData* blob(int dx, int dy, double background, double energy)
 }
 
 // An image arriving from the I1 loader, shown as "Show Latest Image on Load" asks.
+// One image per turn of the event loop, as the loader sends them.
 void arrive(Body& b, TiffData* img, int fNo, int total)
 {
     b.loadedI1(img, fNo, total, b.i1Serial);
+    QCoreApplication::processEvents();
 }
 
 std::unique_ptr<Body> newBody()
@@ -204,6 +206,7 @@ private slots:
         QTest::mouseClick(b->imgProc.SetShift, Qt::LeftButton);
         QCOMPARE(shiftOf(shown), QPoint(5, -1));
         QCOMPARE(shiftOf(other), QPoint(0, 0));
+        QVERIFY(!other->dispImage);  // only the image shown has a picture
         const QImage* after = b->dispA->image();
         QVERIFY(after && after == shown->dispImage);
         QVERIFY(*after != before);
@@ -216,8 +219,19 @@ private slots:
         QCOMPARE(shiftOf(shown), QPoint(0, 0));
         QCOMPARE(shiftOf(other), QPoint(0, 0));
         QCOMPARE(shiftOf(i0), QPoint(1, 0));
+        QVERIFY(!other->dispImage && !i0->dispImage);
         QVERIFY(b->dispA->image());
         QCOMPARE(*b->dispA->image(), before);
+        // Shown later, the other image's picture is made with its shift as it stands.
+        const QImage unshifted = other->makeDispImage()->copy();
+        other->discardDispImage();
+        other->shiftX = 3;
+        b->showData(0);
+        QVERIFY(!shown->dispImage);
+        QVERIFY(other->dispImage);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 3; x < 64; ++x)
+                QCOMPARE(other->dispImage->pixel(x, y), unshifted.pixel(x - 3, y));
     }
 
     // A stored shift is bounded by the image size; beyond it everything reads 0.

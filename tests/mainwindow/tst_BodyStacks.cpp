@@ -10,6 +10,7 @@
 #include "Body.h"
 #include "CfgFile.h"
 #include "ColorBar.h"
+#include "ColorTables.h"
 #include "ImgDispA.h"
 #include "LoadTiff.h"
 #include "SaveTiff.h"
@@ -17,12 +18,15 @@
 #include "SelectDataFilesAdditionalSetup.h"
 #include "XafsFileSelect.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <tiffio.h>
 #include <vector>
 
@@ -152,11 +156,67 @@ bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, 
     } while (0)
 
 qint64 keyOf(const TiffData* d) { return d->dispImage ? d->dispImage->cacheKey() : 0; }
+
+// A 16-bit TIFF whose pixels differ, so that pictures of different images differ too.
+QString rampTiff(const QString& dir, const QString& name, int slope, int w = 24, int h = 16)
+{
+    std::vector<quint16> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[size_t(y * w + x)] = quint16(100 + slope * x + 11 * y + (x * y) % 7);
+    const QString f = dir + QLatin1Char('/') + name;
+    return SaveTiff().writeTiff16(f, w, h, px.data(), qint64(px.size())) ? f : QString();
+}
+
+QStringList rampFiles(const QString& dir, const QString& prefix, int n)
+{
+    QStringList files;
+    for (int i = 0; i < n; ++i)
+        files << rampTiff(dir, QStringLiteral("%1%2.tif").arg(prefix).arg(i), 5 + 40 * i);
+    return files;
+}
+
+// The images of the stack that hold a display picture.
+QList<int> pictured(const QList<TiffData*>& stack)
+{
+    QList<int> with;
+    for (int i = 0; i < stack.size(); ++i)
+        if (stack.at(i)->dispImage)
+            with << i;
+    return with;
+}
+
+// Loads files into a stack through the panel and its loader thread, to the load's end.
+void loadThrough(Body& body, bool i1, const QStringList& files)
+{
+    LoadTiff* loader = i1 ? body.i1Loader : body.i0Loader;
+    LoadEnds ends(loader, &body);
+    emit (i1 ? body.SelectI1Files : body.SelectI0Files)->filesSelected(files, true);
+    QTRY_COMPARE(ends.count, 1);
+}
+
+QImage renderDisplay(Body& body)
+{
+    QImage img(body.dispA->size(), QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    body.dispA->render(&img);
+    return img;
+}
+
+// A window laid out once, so that its display has its size.
+std::unique_ptr<Body> displayBody()
+{
+    auto b = std::make_unique<Body>();
+    QImage sizing(1, 1, QImage::Format_RGB32);
+    b->render(&sizing);
+    return b;
+}
 }
 
 class TestBodyStacks : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { initColorTables(); }  // the pictures' colours
     void init() { resetConfig(); }
     void cleanupTestCase() { resetConfig(); }
 
@@ -819,49 +879,242 @@ private slots:
         QCOMPARE(body.dispA->overLayer, body.analyzer->selectedMap());
     }
 
-    // A drag on the colour bar recolours only the image shown; "Set All" every image of
-    // the displayed stack.
+    // A drag on the colour bar and "Set All" both rebuild the picture of the image shown,
+    // and only that one: the other images have none to rebuild. Shown here is not the
+    // panel's entry, so the picture follows the display, not the panel.
     void recolouring_data()
     {
         QTest::addColumn<bool>("all");
-        QTest::addColumn<QList<bool>>("rebuilt");
-        QTest::newRow("drag") << false << QList<bool>{false, true, false};
-        QTest::newRow("set all") << true << QList<bool>{true, true, true};
+        QTest::newRow("drag") << false;
+        QTest::newRow("set all") << true;
     }
     void recolouring()
     {
         QFETCH(bool, all);
-        QFETCH(QList<bool>, rebuilt);
         Body body;
         body.SelectI1Files->setShowLatest(false);
         for (int i = 0; i < 3; ++i)
             body.loadedI1(image(10 * i, 8000 + i), i, 3, body.i1Serial);
         body.finishedLoadI1Files();
-        body.SelectI1Files->select(1);
-        QList<qint64> before;
-        for (TiffData* d : body.i1Images) {
-            d->makeDispImage();
-            QVERIFY(d->dispImage);
-            before << keyOf(d);
-        }
+        body.SelectI1Files->select(2);
+        body.showData(1);
+        QCOMPARE(pictured(body.i1Images), QList<int>{1});
+        const qint64 before = keyOf(body.i1Images.at(1));
         MessageLog log;
         if (all)
             body.cBarUpdated();
         else
             body.cBarUpdating();
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(keyOf(body.i1Images.at(i)) != before.at(i), rebuilt.at(i));
+        QCOMPARE(pictured(body.i1Images), QList<int>{1});
+        QVERIFY(keyOf(body.i1Images.at(1)) != before);
+        QCOMPARE(body.dispA->image(), body.i1Images.at(1)->dispImage);
         QCOMPARE(log.count(QStringLiteral("cBarUpdated")), all ? 1 : 0);
 
         // With the shift map shown, no image of the stack is rebuilt.
-        before.clear();
-        for (TiffData* d : body.i1Images)
-            before << keyOf(d);
+        const qint64 kept = keyOf(body.i1Images.at(1));
         body.ShowShiftMap->setChecked(true);
         body.cBarUpdated();
         body.cBarUpdating();
+        QCOMPARE(keyOf(body.i1Images.at(1)), kept);
+        QCOMPARE(pictured(body.i1Images), QList<int>{1});
+    }
+
+    // Whatever brings an image onto the display, that image alone holds a picture: the
+    // one it replaces loses its own, in either stack.
+    void onlyTheShownImageHasAPicture()
+    {
+        QTemporaryDir dir;
+        const QStringList i1 = rampFiles(dir.path(), "a", 4), i0 = rampFiles(dir.path(), "z", 3);
+        QVERIFY(!i1.contains(QString()) && !i0.contains(QString()));
+        auto b = displayBody();
+        b->SelectI1Files->setShowLatest(true);
+        loadThrough(*b, true, i1);
+        loadThrough(*b, false, i0);
+        QCOMPARE(b->i1Images.size(), 4);
+        QCOMPARE(b->i0Images.size(), 3);
+        // The load ends with its newest image on the display; I0 images were never shown.
+        QCOMPARE(b->dispA->data, b->i1Images.at(3));
+        QCOMPARE(pictured(b->i1Images), QList<int>{3});
+        QCOMPARE(pictured(b->i0Images), QList<int>{});
+
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            bool i1;
+            int shown;
+        };
+        const QList<Step> steps = {
+            {"slider", [&] { emit b->SeekBar->sliderMoved(1); }, true, 1},
+            {"seek", [&] { b->seekImage(0); }, true, 0},
+            {"image number", [&] { b->ImgNo->setText("2"); emit b->ImgNo->editingFinished(); }, true, 2},
+            // The slider moved the panel to 1; its next entry is 2.
+            {"next entry", [&] { b->Next->click(); }, true, 2},
+            {"same image again", [&] { b->showData(2); }, true, 2},
+            {"I0 radio", [&] { b->SelectI0Files->select(1); b->ShowI0->setChecked(true); }, false, 1},
+            {"I0 by number", [&] { b->seekImage(2); }, false, 2},
+            {"Data radio", [&] { b->ShowData->setChecked(true); }, true, 2},
+        };
+        for (const Step& s : steps) {
+            s.act();
+            const QList<TiffData*>& stack = s.i1 ? b->i1Images : b->i0Images;
+            QVERIFY2(b->dispA->data == stack.at(s.shown), s.what);
+            QVERIFY2(pictured(stack) == QList<int>{s.shown}, s.what);
+            QVERIFY2(pictured(s.i1 ? b->i0Images : b->i1Images).isEmpty(), s.what);
+            QVERIFY2(b->dispA->image() == stack.at(s.shown)->dispImage, s.what);
+        }
+        // A number outside the stack leaves the image and its picture.
+        b->seekImage(9);
+        QCOMPARE(b->dispA->data, b->i1Images.at(2));
+        QCOMPARE(pictured(b->i1Images), QList<int>{2});
+    }
+
+    // Images that arrive in one turn of the event loop with "Show Latest Image on Load"
+    // checked are shown once, the newest; the panel's entry follows each of them. An
+    // arrival in a later turn is shown in its turn. Unchecked, nothing is shown.
+    void arrivalsOfOneTurnShowOnlyTheNewest_data()
+    {
+        QTest::addColumn<bool>("showLatest");
+        QTest::newRow("show latest") << true;
+        QTest::newRow("not shown") << false;
+    }
+    void arrivalsOfOneTurnShowOnlyTheNewest()
+    {
+        QFETCH(bool, showLatest);
+        auto b = displayBody();
+        b->SelectI1Files->setShowLatest(showLatest);
+        QSignalSpy numbers(b->ImgNo, &QLineEdit::textChanged);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(keyOf(body.i1Images.at(i)), before.at(i));
+            b->loadedI1(image(10 * i, 8000 + i, 100, 8, 8), i, 4, b->i1Serial);
+        QCOMPARE(b->SelectI1Files->Selected->currentIndex(), 2);
+        QVERIFY(!b->dispA->data);  // not before the event loop has turned
+        QCoreApplication::processEvents();
+        QCOMPARE(b->dispA->data, showLatest ? b->i1Images.at(2) : nullptr);
+        QCOMPARE(pictured(b->i1Images), showLatest ? QList<int>{2} : QList<int>{});
+        QCOMPARE(numbers.count(), showLatest ? 1 : 0);
+        if (showLatest)
+            QCOMPARE(numbers.at(0).at(0).toString(), QStringLiteral("2"));
+
+        b->loadedI1(image(30, 8003, 100, 8, 8), 3, 4, b->i1Serial);
+        QCoreApplication::processEvents();
+        QCOMPARE(b->dispA->data, showLatest ? b->i1Images.at(3) : nullptr);
+        QCOMPARE(pictured(b->i1Images), showLatest ? QList<int>{3} : QList<int>{});
+        QCOMPARE(numbers.count(), showLatest ? 2 : 0);
+
+        // A stack cleared before its turn came shows nothing of the images it had.
+        b->clearI1Files();
+        b->loadedI1(image(40, 8004, 100, 8, 8), 0, 1, b->i1Serial);
+        b->clearI1Files();
+        QCoreApplication::processEvents();
+        QVERIFY(!b->dispA->data);
+        QVERIFY(b->i1Images.isEmpty());
+    }
+
+    // The picture built when an image comes back onto the display draws exactly what the
+    // picture built at reading time did, and a colour-bar change shows in it.
+    void pictureMadeOnShowDrawsAsBefore()
+    {
+        QTemporaryDir dir;
+        const QStringList i1 = rampFiles(dir.path(), "a", 3);
+        QVERIFY(!i1.contains(QString()));
+        auto b = displayBody();
+        b->SelectI1Files->setShowLatest(true);
+        loadThrough(*b, true, i1);
+        b->showData(0);
+        const QImage first = renderDisplay(*b);
+        b->showData(2);
+        const QImage other = renderDisplay(*b);
+        QVERIFY(other != first);
+        b->showData(0);
+        QCOMPARE(renderDisplay(*b), first);
+
+        // The same file read on its own with its picture built at once.
+        TiffData eager;
+        QVERIFY(eager.readFile(i1.at(0)));
+        QVERIFY(eager.makeDispImage());
+        QCOMPARE(*b->i1Images.at(0)->dispImage, *eager.dispImage);
+
+        b->CBar->hi = 0.5;
+        b->cBarUpdating();
+        const QImage recoloured = renderDisplay(*b);
+        QVERIFY(recoloured != first);
+        b->showData(1);
+        b->showData(0);
+        QCOMPARE(renderDisplay(*b), recoloured);
+    }
+
+    // Loading or clearing one stack takes the image off the display only when it is one of
+    // the images deleted; the other stack's image, the overlay map and the radio buttons
+    // stay as they were.
+    void clearingAStackLeavesTheOtherOnView_data()
+    {
+        QTest::addColumn<QString>("shown");    // "I1", "I0" or "map"
+        QTest::addColumn<QString>("cleared");  // "I1" or "I0"
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("I0 cleared, I1 shown") << "I1" << "I0" << false;
+        QTest::newRow("I1 cleared, I0 shown") << "I0" << "I1" << false;
+        QTest::newRow("I1 cleared, I1 shown") << "I1" << "I1" << true;
+        QTest::newRow("I0 cleared, I0 shown") << "I0" << "I0" << true;
+        QTest::newRow("I0 cleared, shift map over I1") << "map" << "I0" << false;
+        QTest::newRow("I1 cleared, shift map over I1") << "map" << "I1" << true;
+    }
+    void clearingAStackLeavesTheOtherOnView()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, cleared);
+        QFETCH(bool, dropped);
+        auto b = displayBody();
+        b->SelectI1Files->setShowLatest(false);
+        for (int i = 0; i < 2; ++i) {
+            b->loadedI1(image(10 + i, 8000 + i, 100, 8, 8), i, 2, b->i1Serial);
+            b->loadedI0(image(50 + i, 8000 + i, 100, 8, 8), i, 2, b->i0Serial);
+        }
+        b->SelectI0Files->select(1);
+        if (shown == QLatin1String("I0"))
+            b->ShowI0->setChecked(true);  // shows the I0 panel's entry
+        else
+            b->showData(1);
+        if (shown == QLatin1String("map"))
+            b->ShowShiftMap->setChecked(true);
+        TiffData* before = b->dispA->data;
+        QVERIFY(before);
+        const QList<QAbstractButton*> radios = {b->ShowData, b->ShowI0, b->ShowShiftMap, b->ShowResAnalysis};
+        QList<bool> checked;
+        for (QAbstractButton* r : radios)
+            checked << r->isChecked();
+        Analyzed2DRes* overLayer = b->dispA->overLayer;
+        const bool overLayerShown = b->dispA->showOverLayer;
+
+        if (cleared == QLatin1String("I1"))
+            b->clearI1Files();
+        else
+            b->clearI0Files();
+        QCOMPARE(b->dispA->data, dropped ? nullptr : before);
+        if (!dropped)
+            QVERIFY(before->dispImage);
+        QCOMPARE(b->dispA->overLayer.data(), overLayer);
+        QCOMPARE(b->dispA->showOverLayer, overLayerShown);
+        for (int i = 0; i < radios.size(); ++i)
+            QCOMPARE(radios.at(i)->isChecked(), checked.at(i));
+    }
+
+    // An I1 load and then an I0 load through the loaders: the I1 image stays on the
+    // display, drawn as before the I0 load, and Data stays checked.
+    void i1StaysOnViewAfterAnI0Load()
+    {
+        QTemporaryDir dir;
+        const QStringList i1 = rampFiles(dir.path(), "a", 2), i0 = rampFiles(dir.path(), "z", 2);
+        auto b = displayBody();
+        b->SelectI1Files->setShowLatest(true);
+        b->SelectI0Files->setShowLatest(true);
+        loadThrough(*b, true, i1);
+        TiffData* shown = b->i1Images.at(1);
+        QCOMPARE(b->dispA->data, shown);
+        const QImage before = renderDisplay(*b);
+        loadThrough(*b, false, i0);
+        loadThrough(*b, false, i0);  // a second "New" load clears the first
+        QCOMPARE(b->dispA->data, shown);
+        QVERIFY(b->ShowData->isChecked());
+        QCOMPARE(renderDisplay(*b), before);
     }
 
     void recolouringAnEmptyStack()
