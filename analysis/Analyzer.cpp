@@ -12,6 +12,8 @@
 
 #include "AnalyzeProc.h"
 #include "ElemCtrl.h"
+#include "FitScrollArea.h"
+#include "ScreenFit.h"
 #include "LCFReference.h"
 #include "XafsFileSelect.h"
 #include "XafsView.h"
@@ -52,6 +54,7 @@ Analyzer::Analyzer(QWidget* parent)
     : QFrame(parent), map1Dialog(QString()), map2Dialog(QString())
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     sElm = SuggestElm();
     useDBLNorm = true;
 
@@ -124,12 +127,12 @@ Analyzer::Analyzer(QWidget* parent)
 
     connect(FVeStep, &QLineEdit::editingFinished, this, &Analyzer::setFVEStep);
     connect(FVElimReg, &QLineEdit::editingFinished, this, &Analyzer::setFVElimReg);
-    connect(showFVMap_, &QPushButton::clicked, &fvView, &QWidget::show);
+    connectShowInFront(showFVMap_, &fvView);
     connect(AddRef, &QPushButton::clicked, this, &Analyzer::addNewRef);
     connect(ShowView, &QPushButton::clicked, this, &Analyzer::showXv);
     connect(AskAnalyze, &QPushButton::clicked, this, &Analyzer::askAnalyze);
     connect(AskSumUp, &QPushButton::clicked, this, &Analyzer::askSumUp);
-    connect(TwoDASaveCondsB, &QPushButton::clicked, &twoDASaveConds, &QWidget::show);
+    connectShowInFront(TwoDASaveCondsB, &twoDASaveConds);
     connect(ShowAnalyzer2, &QPushButton::clicked, this, &Analyzer::showAnalyzer2);
 
     const auto q = Qt::QueuedConnection;
@@ -535,8 +538,9 @@ void Analyzer::oddSquareUpdated(bool f)
 
 void Analyzer::minimizeUi()
 {
-    // The layout grows it back to its minimum size.
-    resize(1, 1);
+    // Its contents scroll, so the window follows their size itself, within the screen.
+    if (FitScrollArea* area = FitScrollArea::of(this))
+        area->fitWindowToContents();
 }
 
 void Analyzer::show()
@@ -545,9 +549,15 @@ void Analyzer::show()
     xv_->show();
 }
 
+void Analyzer::showInFront()
+{
+    showWindowInFront(xv_);
+    showWindowInFront(this);
+}
+
 void Analyzer::showXv()
 {
-    xv_->show();
+    showWindowInFront(xv_);
 }
 
 XafsView* Analyzer::xafsView()
@@ -566,7 +576,7 @@ void Analyzer::addNewRef()
     row->use = n < 3;
     auto* grid = qobject_cast<QGridLayout*>(TwoDA_2_LCF_RefBase->layout());
     grid->addWidget(row, n - 1, 0);
-    resize(width(), height() + 22);
+    emit minimizeMe();
     fdGroup.addDialog(row->XFS->fileDialog());
     // Rows made after construction must not take the fixed radios' ids.
     int id = n - 1;

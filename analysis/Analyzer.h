@@ -254,6 +254,8 @@ public slots:
     void oddSquareUpdated(bool f);
     void minimizeUi();
     void show();
+    // The window and its spectrum view shown and brought forward.
+    void showInFront();
     void showXv();
     XafsView* xafsView();
     void addNewRef();

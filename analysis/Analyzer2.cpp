@@ -1,8 +1,11 @@
 #include "Analyzer2.h"
 
+#include "FitScrollArea.h"
+
 Analyzer2::Analyzer2(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     connect(CollectQInfo, &QPushButton::clicked, this, &Analyzer2::startCollectQInfo);
     connect(DarkCheck, &QPushButton::clicked, this, &Analyzer2::askedDarkCheck);
     connect(UseErrPMask, &QCheckBox::toggled, this, &Analyzer2::useErrPMaskToggled);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FitScrollArea.h"
+
 namespace {
 const char* const kVMapFile = "fvMap.png";
 const char* const kVHMapFile = "fvHMap.png";
@@ -27,6 +29,7 @@ void saveMap(const QImage& img, const char* name)
 FVView::FVView(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     connect(dispA_, &DispA::drawImage2, this, &FVView::draw);
     connect(reDraw_, &QPushButton::clicked, this, &FVView::updateMap);
 }

@@ -2,9 +2,12 @@
 
 #include <QDir>
 
+#include "FitScrollArea.h"
+
 TwoDASaveConds::TwoDASaveConds(QWidget* parent) : QFrame(parent), folderDialog(QString())
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     folderDialog.setFileMode(QFileDialog::Directory);
     folderDialog.setAcceptMode(QFileDialog::AcceptOpen);
     folderDialog.setNameFilter(tr("Any Files (* *.*)"));

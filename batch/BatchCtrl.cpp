@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextStream>
 
+#include "FitScrollArea.h"
 #include "Globals.h"
 #include "_FileDialog.h"
 
@@ -25,6 +26,7 @@ _FileDialog* newBatchFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
 BatchCtrl::BatchCtrl(QWidget* parent) : QMainWindow(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     connect(Clear, SIGNAL(clicked()), this, SLOT(clear()));
     connect(ClearLog, SIGNAL(clicked()), this, SLOT(clearLog()));
     connect(Exec, SIGNAL(clicked()), this, SLOT(execCmdsSlot()));

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <cmath>
 
+#include "FitScrollArea.h"
 #include "TextUtils.h"
 #include "XafsFileSelect.h"
 #include "XafsSpectrum.h"
@@ -10,6 +11,7 @@
 CalibCtrl::CalibCtrl(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     standard = nullptr;
 
     struct Crystal { const char* name; double d; };

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "ColorBar.h"
+#include "FitScrollArea.h"
 #include "ProcDispA.h"
 #include "TiffData.h"
 
 ImgProc::ImgProc(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     score = NormScolarP->text().toDouble();
     CBar->colorFormat = 13;   // hot colours
     CBar->paintCBar();        // the bar was first painted in the default format

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include "FitScrollArea.h"
 #include "_FileDialog.h"
 
 namespace {
@@ -45,6 +46,7 @@ EOFSetup::EOFSetup(QWidget* parent)
                                             << QStringLiteral("Any Files (* *.*)"));
 
     setupUi(this);
+    FitScrollArea::wrap(this);
 
     modeGroup.addButton(FromFileName);
     modeGroup.addButton(FromFileNum);

@@ -1,6 +1,7 @@
 #include "SelectDataFiles.h"
 
 #include "EOFSetup.h"
+#include "ScreenFit.h"
 #include "SelectImgDialog.h"
 
 namespace {
@@ -33,8 +34,8 @@ SelectDataFiles::SelectDataFiles(QWidget* parent)
         emit filesSelected(files, LoadNewFiles->isChecked());
     });
     connect(Clear, &QPushButton::clicked, this, &SelectDataFiles::clear);
-    connect(EngOfFilesSetup, &QPushButton::clicked, eofSetup, &QWidget::show);
-    connect(AdditionalSetup, &QPushButton::clicked, &setup, &QWidget::show);
+    connectShowInFront(EngOfFilesSetup, eofSetup);
+    connectShowInFront(AdditionalSetup, &setup);
     connect(&setup, &SelectDataFilesAdditionalSetup::setDarkArea, this,
             &SelectDataFiles::setDarkArea);
     connect(&setup, &SelectDataFilesAdditionalSetup::updateDarkArea, this,

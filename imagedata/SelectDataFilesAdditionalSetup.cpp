@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "CfgFile.h"
+#include "FitScrollArea.h"
 #include "_FileDialog.h"
 
 namespace {
@@ -28,6 +29,7 @@ SelectDataFilesAdditionalSetup::SelectDataFilesAdditionalSetup(QWidget* parent)
     dialog->setFileMode(QFileDialog::AnyFile);
 
     setupUi(this);
+    FitScrollArea::wrap(this);
 
     connect(SetDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::setDarkArea);
     connect(UpDateDA, &QPushButton::clicked, this, &SelectDataFilesAdditionalSetup::updateDarkArea);

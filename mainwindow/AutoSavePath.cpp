@@ -4,9 +4,12 @@
 
 QString autoSaveCleanPart(const QString& part)
 {
+    // Characters no Windows file name may hold (":" would open an NTFS stream), cleaned on
+    // every system so that a result tree can be copied from one to another.
+    static const QString reserved = QStringLiteral("/\\:*?\"<>|");
     QString s = part;
     for (QChar& c : s)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = u'_';
     return s;
 }

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QString>
 
-// "/", "\" and control characters become "_".
+// "/", "\", the other characters Windows names cannot hold (: * ? " < > |) and control
+// characters become "_".
 QString autoSaveCleanPart(const QString& part);
 // The base name with "-tag" appended, or the tag alone; both parts cleaned.
 QString autoSaveName(const QString& baseName, const QString& tag);

@@ -17,11 +17,13 @@
 #include "EdgeTable.h"
 #include "ElemCtrl.h"
 #include "FeatureValue.h"
+#include "FitScrollArea.h"
 #include "ImgDispA.h"
 #include "LCFReference.h"
 #include "LoadTiff.h"
 #include "SaveDataCfg.h"
 #include "ScanSettings.h"
+#include "ScreenFit.h"
 #include "StartUp.h"
 #include "_FileDialog.h"
 
@@ -61,6 +63,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     loadVictoreenTable();
     registerQueuedTypes();
     setupUi(this);
+    FitScrollArea::wrap(this);
 
     connect(NewDMut, &QCheckBox::toggled, NewDMut, [](bool f) { qDebug() << "use vfit" << f; });
     oddSquare = OddSquare->isChecked();
@@ -115,8 +118,8 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     bgView.autoXRange = true;
     bgView.Normalized->setChecked(false);
     bgValid = false;
-    connect(SelectBG, &QPushButton::clicked, &bgFileSelect, &QWidget::show);
-    connect(ShowBG, &QPushButton::clicked, &bgView, &QWidget::show);
+    connectShowInFront(SelectBG, &bgFileSelect);
+    connectShowInFront(ShowBG, &bgView);
     connect(&bgFileSelect, &XafsFileSelect::newFile, this, &Body::selectedBG);
     connect(&bgFileSelect, &XafsFileSelect::cleared, this, &Body::clearedBG);
     connect(SelAreaFull, &QPushButton::clicked, this, &Body::selAreaFull);
@@ -131,7 +134,7 @@ Body::Body(QWidget* parent) : QMainWindow(parent)
     inShowXafsSpectrum = false;
 
     runStartupBatch();
-    analyzer->resize(1, 1);
+    analyzer->minimizeUi();
     stars.connectToStars();
 }
 
@@ -232,7 +235,7 @@ void Body::setupBatch()
     batchThread->start();
     batchCtrl = new BatchCtrl;
     batchCtrl->setDispatcher(batchDispatcher);
-    connect(BatchCtrlB, SIGNAL(clicked()), batchCtrl, SLOT(show()));
+    connectShowInFront(BatchCtrlB, batchCtrl);
     connect(batchDispatcher, SIGNAL(execCmdSig(CmdLine, bool)), this,
             SLOT(execCmdSlot(CmdLine, bool)), Qt::QueuedConnection);
     connect(this, &Body::finishBatchExec, batchDispatcher, &BatchDispatcher::finishBatchExec,
@@ -245,7 +248,7 @@ void Body::setupXafsView()
     xafsView->setWindowTitle(tr("Spectrum at the position"));
     xafsView->toStars_->setVisible(readsAsOne(
         globalCfg.value(QStringLiteral("SHOW_SEND_TO_STARS_ON_XAFS_VIEW"), QStringLiteral("0"))));
-    connect(ShowXafsView, &QPushButton::clicked, xafsView, &QWidget::show);
+    connectShowInFront(ShowXafsView, xafsView);
     connect(xafsView, &XafsView::saveScreenAs, this, &Body::saveScreenAs);
     connect(xafsView, &XafsView::savedXafsData, this, &Body::savedXafsData);
     connect(xafsView, &XafsView::sendXafsDataToStars, this, &Body::sendXafsDataToStars);
@@ -337,7 +340,7 @@ void Body::setupCalibCtrl()
     calibrating = false;
     eShiftMap.setNo(0);
     calibCtrl = new CalibCtrl;
-    connect(OpenCalibCtrl, SIGNAL(clicked()), calibCtrl, SLOT(show()));
+    connectShowInFront(OpenCalibCtrl, calibCtrl);
     connect(calibCtrl, SIGNAL(newStdFileLoaded()), this, SLOT(newStdFile()));
     // Queued: the calibration moves one point per turn of the event loop.
     connect(calibCtrl, SIGNAL(execCalibration()), this, SLOT(execCalibration()),
@@ -354,10 +357,9 @@ void Body::setupCalibCtrl()
 void Body::setupAnalyzer()
 {
     analyzer = new Analyzer;
-    Analyzer* a = analyzer;
-    connect(analyzer, &Analyzer::minimizeMe, analyzer, [a] { a->resize(1, 1); },
+    connect(analyzer, &Analyzer::minimizeMe, analyzer, &Analyzer::minimizeUi,
             Qt::QueuedConnection);
-    connect(ShowAnalyzer, &QPushButton::clicked, analyzer, &Analyzer::show);
+    connect(ShowAnalyzer, &QPushButton::clicked, analyzer, &Analyzer::showInFront);
     // Direct: the analyzer reads the scan description when its emit returns.
     connect(analyzer, &Analyzer::askAnalyzeCond, this, &Body::askAnalyzeCond,
             Qt::DirectConnection);
@@ -381,7 +383,7 @@ void Body::setupSaveDialogs()
     connect(saveImageDialog, &QFileDialog::fileSelected, this, &Body::saveImage);
     saveDataDialog = newSaveDialog({});
     saveDataCfg = new SaveDataCfg;
-    connect(SaveDataCfgB, &QPushButton::clicked, saveDataCfg, &QWidget::show);
+    connectShowInFront(SaveDataCfgB, saveDataCfg);
     connect(SaveData, &QPushButton::clicked, this, &Body::showSaveDataDialog);
     connect(saveDataDialog, &QFileDialog::fileSelected, this, &Body::saveData);
     connect(SaveFlatDark, &QPushButton::clicked, this, &Body::saveFlatDark);

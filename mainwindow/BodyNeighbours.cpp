@@ -11,6 +11,7 @@
 #include "CalibCtrl.h"
 #include "CfgFile.h"
 #include "Globals.h"
+#include "ScreenFit.h"
 
 // ---- Two-dimensional analysis -------------------------------------------------------
 
@@ -18,8 +19,9 @@ void Body::setupAnalyzer2()
 {
     analyzer2 = new Analyzer2;
     ShowAnalyzer2->setVisible(showAnalyzer2Button);
-    connect(ShowAnalyzer2, &QPushButton::clicked, analyzer2, &QWidget::show);
-    connect(analyzer, &Analyzer::showAnalyzer2, analyzer2, &QWidget::show);
+    connectShowInFront(ShowAnalyzer2, analyzer2);
+    Analyzer2* a2 = analyzer2;
+    connect(analyzer, &Analyzer::showAnalyzer2, analyzer2, [a2] { showWindowInFront(a2); });
     connect(analyzer2, &Analyzer2::startCollectQInfo, this, &Body::startCollectQInfo);
     connect(this, &Body::doCollectQInfo, analyzer2, &Analyzer2::doCollectQInfo);
     connect(analyzer2, &Analyzer2::askedDarkCheck, this, &Body::darkCheck);
@@ -45,7 +47,7 @@ void Body::setupResAnalysisImage()
 
 void Body::setupImgProc()
 {
-    connect(ShowImgProc, &QPushButton::clicked, &imgProc, &QWidget::show);
+    connectShowInFront(ShowImgProc, &imgProc);
     connect(&imgProc, &ImgProc::askGiveData, this, &Body::giveProcData);
     connect(&imgProc, &ImgProc::imgShift, this, &Body::setImgShift);
     connect(&imgProc, &ImgProc::askClearAllShifts, this, &Body::clearAllShifts);

@@ -6,6 +6,7 @@
 #include "Analyzer.h"
 #include "FourierTool.h"
 #include "ImgDispA.h"
+#include "ScreenFit.h"
 
 namespace {
 // Range ends compare as equal also when both are not numbers, so that such a range
@@ -20,7 +21,7 @@ void Body::setupStats()
     statsRangeMax = 1;
     statsOverImage = stats.ShowOverImage->isChecked();
     connect(ShowStatistics, &QPushButton::clicked, this, &Body::showStatistics);
-    connect(ShowStatistics, &QPushButton::clicked, &stats, &QWidget::show);
+    connectShowInFront(ShowStatistics, &stats);
     connect(&stats, &Stats::rangeSelected, this, &Body::selectedRangeInStats);
     connect(dispA, &ImgDispA::mouseMoved, &stats, &Stats::pointedAt);
 }

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <cmath>
 
+#include "FitScrollArea.h"
+
 namespace {
 double numberOf(const QLineEdit* e)
 {
@@ -15,6 +17,7 @@ double numberOf(const QLineEdit* e)
 SaveDataCfg::SaveDataCfg(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
 
     separatorGroup = new QButtonGroup(this);
     separatorGroup->addButton(DataCommaSeparated);

@@ -7,6 +7,7 @@
 
 #include "ChCoord.h"
 #include "DispA.h"
+#include "FitScrollArea.h"
 #include "MouseC.h"
 
 namespace {
@@ -52,6 +53,7 @@ int binIndex(double v, double lo, double hi, double w, int bins)
 Stats::Stats(QWidget* parent) : QFrame(parent)
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     cc = &DA->coord;
     m = &DA->mouse;
     dashPen = QPen(QColor(255, 0, 0));

@@ -10,6 +10,7 @@
 #include "DispA.h"
 #include "ElemCtrl.h"
 #include "FileNames.h"
+#include "FitScrollArea.h"
 #include "MouseC.h"
 #include "TextUtils.h"
 #include "_FileDialog.h"
@@ -129,6 +130,7 @@ XafsView::XafsView(QWidget* parent)
     : QFrame(parent), saveDialog(std::make_unique<_FileDialog>(QString(), nullptr))
 {
     setupUi(this);
+    FitScrollArea::wrap(this);
     toStars_->hide();
     // The view zooms and pans itself.
     Xafs->zoomEnabled = false;

@@ -3,8 +3,12 @@
 #include "Analyzer.h"
 #include "ElemCtrl.h"
 #include "LCFReference.h"
+#include "FitScrollArea.h"
+#include "XafsFileSelect.h"
 #include "XafsView.h"
 
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -17,6 +21,44 @@ XafsSpectrum rampSpectrum(int n)
     static_cast<Spectrum&>(x) = s;
     return x;
 }
+
+// The README's example screen: the analyzer with every mode open is taller than it.
+const int kScreenW = 1600;
+const int kScreenH = 1000;
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+bool reachable(FitScrollArea* area, QWidget* w)
+{
+    if (!area->widget()->isAncestorOf(w) || !w->isVisible())
+        return false;
+    area->ensureWidgetVisible(w);
+    const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(r);
+}
+
+// An analyzer shown with its size requests wired as the main window wires them.
+struct ShownAnalyzer {
+    Analyzer a;
+    ShownAnalyzer()
+    {
+        QObject::connect(&a, &Analyzer::minimizeMe, &a, &Analyzer::minimizeUi,
+                         Qt::QueuedConnection);
+        a.show();
+        settle();
+    }
+};
 }
 
 class TestAnalyzer : public QObject {
@@ -157,6 +199,75 @@ private slots:
         QCOMPARE(a.firstShownRefNo(), 1);
     }
 
+    // Every mode open is taller than the screen: the window stays inside it and every
+    // control can be scrolled to; closing the modes again gives back the opening size.
+    void everyModeOpenFitsTheScreen()
+    {
+        ShownAnalyzer s;
+        Analyzer& a = s.a;
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        FitScrollArea* area = FitScrollArea::of(&a);
+        QVERIFY(area);
+        const QSize opened = a.size();
+        QVERIFY(available().contains(a.frameGeometry()));
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(a.Sel2DADEdgeA),
+                                   static_cast<QAbstractButton*>(a.Sel2DAMLCFA),
+                                   static_cast<QAbstractButton*>(a.Sel2DAElemA),
+                                   static_cast<QAbstractButton*>(a.Sel2DARAA),
+                                   static_cast<QAbstractButton*>(a.Sel2DAFVA),
+                                   static_cast<QAbstractButton*>(a.SelZZImgProc1_SumUp),
+                                   static_cast<QAbstractButton*>(a.SelZZImgProc2_ProcMaps)})
+            b->setChecked(true);
+        settle();
+        QVERIFY(available().contains(a.frameGeometry()));
+        QCOMPARE(a.frameGeometry().height(), kScreenH);
+        QVERIFY(a.width() >= opened.width());
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        for (QWidget* w : {static_cast<QWidget*>(a.DEdgeMidRatio),
+                           static_cast<QWidget*>(a.lcfRefs.last()->XFS),
+                           static_cast<QWidget*>(a.CorTh), static_cast<QWidget*>(a.RAFactor),
+                           static_cast<QWidget*>(a.ShowRatio),
+                           static_cast<QWidget*>(a.showFVMap_),
+                           static_cast<QWidget*>(a.AskSumUp),
+                           static_cast<QWidget*>(a.AskProcessMaps),
+                           static_cast<QWidget*>(a.ShowProcessedMap),
+                           static_cast<QWidget*>(a.ShowAnalyzer2)})
+            QVERIFY2(reachable(area, w), qPrintable(w->objectName()));
+
+        a.Sel2DA->setChecked(true);
+        a.ShowDEdge->setChecked(true);
+        for (QCheckBox* b : {a.Sel2DADEdgeA, a.Sel2DAMLCFA, a.Sel2DAElemA, a.Sel2DARAA,
+                             a.Sel2DAFVA})
+            b->setChecked(false);
+        a.Sel2DAMLCFA->setChecked(true);  // the LCF frames are open at the start
+        settle();
+        QVERIFY(!a.ZZ_ImgProc1_Params1->isVisible() && !a.TwoDA_1_DEdge_Params1->isVisible());
+        QCOMPARE(a.size(), opened);
+    }
+
+    // New reference rows grow the window while the screen has room, then it scrolls.
+    void referenceRowsGrowTheWindowUpToTheScreen()
+    {
+        ShownAnalyzer s;
+        Analyzer& a = s.a;
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        FitScrollArea* area = FitScrollArea::of(&a);
+        const int h0 = a.height();
+        QVERIFY(a.frameGeometry().height() < kScreenH);
+        a.addNewRef();
+        settle();
+        QVERIFY2(a.height() > h0, qPrintable(QStringLiteral("%1 -> %2").arg(h0).arg(a.height())));
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        for (int i = 0; i < 12; ++i)
+            QTest::mouseClick(a.AddRef, Qt::LeftButton);
+        settle();
+        QCOMPARE(a.frameGeometry().height(), kScreenH);
+        QVERIFY(available().contains(a.frameGeometry()));
+        QVERIFY(reachable(area, a.lcfRefs.last()->XFS));
+    }
+
     void elementRowsGoBeforeTheView()
     {
         auto* a = new Analyzer;
@@ -167,5 +278,5 @@ private slots:
     }
 };
 
-LUMORA_TEST_MAIN(TestAnalyzer)
+LUMORA_TEST_MAIN_ON_SCREEN(TestAnalyzer, kScreenW, kScreenH)
 #include "tst_Analyzer.moc"

@@ -449,8 +449,8 @@ private slots:
             QCOMPARE(a.lcfRefs.at(r)->parentWidget(), a.TwoDA_2_LCF_RefBase);
         }
         QVERIFY(a.ShowDEdge->isChecked());
-        const int h = a.height();
         const int viewSpectra = int(a.xafsView()->others.size());
+        QSignalSpy sizeAsked(&a, &Analyzer::minimizeMe);
         QTest::mouseClick(a.AddRef, Qt::LeftButton);
         QCOMPARE(a.lcfRefs.size(), 5);
         LCFReference* row = a.lcfRefs.last();
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(!row->XFS->Use->isChecked() && !row->use);
         QCOMPARE(a.imageGroup->id(row->Show), 11);
         QCOMPARE(a.imageGroup->id(a.ShowDEdge), 4);
-        QCOMPARE(a.height(), h + 22);
+        QCOMPARE(sizeAsked.count(), 1);  // the window follows its contents (a queued fit)
         QCOMPARE(a.xafsView()->others.size(), viewSpectra + 1);
         QVERIFY(a.fdGroup.dialogs.contains(row->XFS->fileDialog()));
         a.addNewRef();

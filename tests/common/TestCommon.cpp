@@ -1,5 +1,9 @@
 #include "TestCommon.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +26,22 @@ namespace lumoratest {
 void installStrictHandler()
 {
     previousHandler = qInstallMessageHandler(strictHandler);
+}
+
+QString useOffscreenScreen(int width, int height)
+{
+    const QString path = QDir::temp().absoluteFilePath(
+        QStringLiteral("lumora-screen-%1.json").arg(QCoreApplication::applicationPid()));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, "
+                               "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                               "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                    .arg(width)
+                    .arg(height)
+                    .toUtf8());
+    qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + path).toLocal8Bit());
+    return path;
 }
 
 }

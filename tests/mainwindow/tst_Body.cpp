@@ -10,6 +10,7 @@
 #include "CalibCtrl.h"
 #include "CfgFile.h"
 #include "ColorTables.h"
+#include "EOFSetup.h"
 #include "Globals.h"
 #include "ImgDispA.h"
 #include "LoadTiff.h"
@@ -250,6 +251,56 @@ private slots:
         body.ShowAnalyzer->click();
         QVERIFY(body.analyzer->isVisible());
         QVERIFY(body.analyzer->xafsView()->isVisible());
+    }
+
+    // A tool window already open behind the main window comes forward when its button is
+    // pressed again.
+    void showButtonsBringTheirWindowForward_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char* b : {"Show Analyzer", "Show View", "Show Spectrum", "Show Cali. Ctrl.",
+                              "Batch Ctrl.", "Cfg.", "Show Img. Proc.", "Show Stats", "BG Data",
+                              "BG Show", "Show Analyzer2", "Analyzer2 in analyzer", "I1 Setup",
+                              "I0 Add. Setup", "Show FV Map", "Save Cond."})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+    void showButtonsBringTheirWindowForward()
+    {
+        QFETCH(QString, button);
+        Body body;
+        Analyzer* a = body.analyzer;
+        const QMap<QString, QPair<QAbstractButton*, QWidget*>> rows = {
+            {"Show Analyzer", {body.ShowAnalyzer, a}},
+            {"Show View", {a->ShowView, a->xafsView()}},
+            {"Show Spectrum", {body.ShowXafsView, body.xafsView}},
+            {"Show Cali. Ctrl.", {body.OpenCalibCtrl, body.calibCtrl}},
+            {"Batch Ctrl.", {body.BatchCtrlB, body.batchCtrl}},
+            {"Cfg.", {body.SaveDataCfgB, body.saveDataCfg}},
+            {"Show Img. Proc.", {body.ShowImgProc, &body.imgProc}},
+            {"Show Stats", {body.ShowStatistics, &body.stats}},
+            {"BG Data", {body.SelectBG, &body.bgFileSelect}},
+            {"BG Show", {body.ShowBG, &body.bgView}},
+            {"Show Analyzer2", {body.ShowAnalyzer2, body.analyzer2}},
+            {"Analyzer2 in analyzer", {a->ShowAnalyzer2, body.analyzer2}},
+            {"I1 Setup", {body.SelectI1Files->EngOfFilesSetup, body.SelectI1Files->energySetup()}},
+            {"I0 Add. Setup",
+             {body.SelectI0Files->AdditionalSetup, &body.SelectI0Files->additionalSetup()}},
+            {"Show FV Map", {a->showFVMap_, &a->fvView}},
+            {"Save Cond.", {a->TwoDASaveCondsB, &a->twoDASaveConds}},
+        };
+        QAbstractButton* b = rows.value(button).first;
+        QWidget* w = rows.value(button).second;
+        QVERIFY(b && w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        body.show();
+        body.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&body));
+        b->click();
+        QVERIFY(w->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (w == a)
+            QVERIFY(a->xafsView()->isVisible());
     }
 
     void suggestedEdgeEnergy_data()

@@ -181,6 +181,11 @@ private slots:
         QTest::newRow("percent") << "res2DA" << "%1" << "res2DA-%1";
         QTest::newRow("base cleaned") << "../r" << "t" << ".._r-t";
         QTest::newRow("plain") << "r" << "a.b_c-9" << "r-a.b_c-9";
+        // Names that a Windows file system refuses or turns into a stream of another file.
+        QTest::newRow("colon") << "res2DA" << "run:1" << "res2DA-run_1";
+        QTest::newRow("drive") << "C:" << "t" << "C_-t";
+        QTest::newRow("reserved set") << "r" << "a*b?c\"d<e>f|g" << "r-a_b_c_d_e_f_g";
+        QTest::newRow("all reserved") << "" << ":*?\"<>|" << "_______";
     }
     void names()
     {
