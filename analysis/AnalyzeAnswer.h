@@ -12,7 +12,7 @@ enum AnswerKind : int { Lcf = 0, DEdge = 1, Ra = 2 };
 // nothing of it is stamped or shown as a value.
 enum AnswerStatus : int {
     AnswerResult = 0,
-    AnswerNotBuilt = 1,  // the analysis is not available
+    AnswerNone = 1,      // no answer has come yet
     AnswerNoEdge = 2,    // the spectrum has no edge crossing to measure
     // Reasons why an LCF-family fit was not made.
     AnswerNoPoints,         // the sample has no points

@@ -105,12 +105,12 @@ public:
     // Results of the current spectrum, with the status of each kind's answer.
     QList<double> lcfFractions, lcfDMut;
     double z = 0;
-    int lcfStatus = AnswerNotBuilt;
+    int lcfStatus = AnswerNone;
     double dEdge = 0;
-    int dEdgeStatus = AnswerNotBuilt;
+    int dEdgeStatus = AnswerNone;
     QList<double> elemDMut0, elemDMutN, elemMutPlus, elemMutMinus, elemDE, elemROI, elemNROI;
     double raDMut = 0, raDMutF = 0, raRest = 0;
-    int raStatus = AnswerNotBuilt;
+    int raStatus = AnswerNone;
     double correlation = 0;
     double corTh = 0.999;
 

@@ -95,8 +95,8 @@ QString answerStatusName(int status)
     switch (status) {
     case AnswerResult:
         return QStringLiteral("result");
-    case AnswerNotBuilt:
-        return QStringLiteral("not available");
+    case AnswerNone:
+        return QStringLiteral("no answer yet");
     case AnswerNoEdge:
         return QStringLiteral("no edge");
     case AnswerEmptySample:

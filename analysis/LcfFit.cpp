@@ -341,8 +341,8 @@ QString lcfStatusText(int status, int row)
     switch (status) {
     case AnswerResult:
         return QStringLiteral("fitted");
-    case AnswerNotBuilt:
-        return QStringLiteral("not available");
+    case AnswerNone:
+        return QStringLiteral("no answer yet");
     case AnswerNoPoints:
         return QStringLiteral("the sample has no points");
     case AnswerTooFewRows:
