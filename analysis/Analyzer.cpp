@@ -356,6 +356,7 @@ double Analyzer::pointCorrelation(const ElemsAnswer& answer) const
 
 void Analyzer::setAnalyzeFunctions(const AnalyzeFunctions& f)
 {
+    analyzeFunctions = f.completed();
     analyzeProc->setFunctions(f);
 }
 

@@ -139,6 +139,7 @@ Body::~Body()
 {
     destroying = true;
     // No worker may run while the objects it works on go away.
+    scanPool.cancel();
     stopThread(i1LoaderThread);
     stopThread(i0LoaderThread);
     stopThread(batchThread);
@@ -206,6 +207,7 @@ void Body::stopThread(QThread* thread)
 
 void Body::closeEvent(QCloseEvent* event)
 {
+    stop2DAnalysis();
     emit finishing();
     event->accept();
 }
