@@ -54,6 +54,7 @@ void ScanPool::cancel()
     pool_.clear();
     pool_.waitForDone();
     job_.reset();
+    poolHooks_.reset();
     apply_ = nullptr;
     cancel_.reset();
     waiting_.clear();
@@ -88,12 +89,15 @@ void ScanPool::handOut()
         std::shared_ptr<const ScanJob> job = job_;
         std::shared_ptr<std::atomic<bool>> cancelled = cancel_;
         std::shared_ptr<const Hooks> h = poolHooks_;
+        block->handedOut.store(true, std::memory_order_release);
         pool_.start([this, job, cancelled, h, block] {
+            block->handedOut.load(std::memory_order_acquire);
             if (h->starting)
                 h->starting(*block, *cancelled);
             job->compute(*block, *cancelled, h->spectrum);
             if (cancelled->load())
                 return;
+            block->computed.store(true, std::memory_order_release);
             QMetaObject::invokeMethod(
                 this, [this, block] { arrived(block); }, Qt::QueuedConnection);
         });
@@ -102,7 +106,8 @@ void ScanPool::handOut()
 
 void ScanPool::arrived(const std::shared_ptr<ScanBlock>& block)
 {
-    if (!job_ || block->generation != generation_)
+    if (!block->computed.load(std::memory_order_acquire) || !job_
+        || block->generation != generation_)
         return;
     waiting_[block->index] = block;
     const int gen = generation_;

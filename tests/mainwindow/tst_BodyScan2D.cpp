@@ -16,7 +16,6 @@
 #include "XafsFileSelect.h"
 
 #include <QPlainTextEdit>
-#include <QMutex>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -24,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -203,14 +203,14 @@ struct Sent {
             blocks++;
         };
         b.scanPool.hooks.spectrum = [this](int ix, int iy, const XafsSpectrum& s) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             seen.push_back({iy, ix, s});
         };
     }
     // Takes what the blocks saw so far, in walk order.
     void collect()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         std::sort(seen.begin(), seen.end(), [](const Seen& l, const Seen& r) {
             return std::tie(l.y, l.x) < std::tie(r.y, r.x);
         });
@@ -229,7 +229,7 @@ private:
         int y, x;
         XafsSpectrum s;
     };
-    QMutex mutex;
+    std::mutex mutex;
     std::vector<Seen> seen;
 };
 
