@@ -3,7 +3,6 @@
 // per point (ScanJob's layout), and the whole answers of the block's last point, which
 // the analyzer keeps as its results once the block is applied.
 #include <QList>
-#include <atomic>
 #include <vector>
 
 #include "AnalyzeAnswer.h"
@@ -13,11 +12,6 @@
 #include "XafsSpectrum.h"
 
 struct ScanBlock {
-    // Set once the block is filled to be computed, and once it is computed: the other
-    // thread reads them before it reads the block. Qt's queues order the block for the
-    // program already; these make the order plain to a thread sanitizer too.
-    std::atomic<bool> handedOut{false}, computed{false};
-
     int generation = 0;  // of the scan it belongs to
     int index = 0;       // in walk order, from 0
     AnalyzeCond start;   // at the block's first point

@@ -53,6 +53,12 @@ void ScanPool::cancel()
     // Blocks not yet started are dropped; running ones end at their next point.
     pool_.clear();
     pool_.waitForDone();
+    {
+        // Also what the threads did last comes before what follows here.
+        std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.clear();
+        computed_.clear();
+    }
     job_.reset();
     poolHooks_.reset();
     apply_ = nullptr;
@@ -86,31 +92,49 @@ void ScanPool::handOut()
         block->count = n;
         if (hooks.handedOut)
             hooks.handedOut(*block);
-        std::shared_ptr<const ScanJob> job = job_;
-        std::shared_ptr<std::atomic<bool>> cancelled = cancel_;
-        std::shared_ptr<const Hooks> h = poolHooks_;
-        block->handedOut.store(true, std::memory_order_release);
-        pool_.start([this, job, cancelled, h, block] {
-            block->handedOut.load(std::memory_order_acquire);
-            if (h->starting)
-                h->starting(*block, *cancelled);
-            job->compute(*block, *cancelled, h->spectrum);
-            if (cancelled->load())
-                return;
-            block->computed.store(true, std::memory_order_release);
-            QMetaObject::invokeMethod(
-                this, [this, block] { arrived(block); }, Qt::QueuedConnection);
-        });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            tasks_.push_back({job_, cancel_, poolHooks_, std::move(block)});
+        }
+        pool_.start(&runner_);
     }
 }
 
-void ScanPool::arrived(const std::shared_ptr<ScanBlock>& block)
+void ScanPool::runOne()
 {
-    if (!block->computed.load(std::memory_order_acquire) || !job_
-        || block->generation != generation_)
-        return;
-    waiting_[block->index] = block;
+    Task t;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (tasks_.empty())
+            return;
+        t = std::move(tasks_.front());
+        tasks_.pop_front();
+    }
+    if (t.hooks->starting)
+        t.hooks->starting(*t.block, *t.cancelled);
+    t.job->compute(*t.block, *t.cancelled, t.hooks->spectrum);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (t.cancelled->load())
+            return;
+        computed_.push_back(std::move(t.block));
+    }
+    // One call per block; a call finds every block computed by then.
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+}
+
+void ScanPool::drain()
+{
+    std::deque<std::shared_ptr<ScanBlock>> ready;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready.swap(computed_);
+    }
     const int gen = generation_;
+    for (const std::shared_ptr<ScanBlock>& block : ready) {
+        if (job_ && block->generation == generation_)
+            waiting_[block->index] = block;
+    }
     for (auto it = waiting_.find(nextToApply_); it != waiting_.end();
          it = waiting_.find(nextToApply_)) {
         const std::shared_ptr<ScanBlock> b = it->second;

@@ -7,10 +7,13 @@
 // of a cancelled scan reaches the callback.
 #include <QObject>
 #include <QThreadPool>
+#include <QRunnable>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "AnalyzeCond.h"
 #include "ScanBlock.h"
@@ -55,9 +58,31 @@ public:
     int outstanding() const { return handedOut_ - nextToApply_; }
 
 private:
-    void handOut();
-    void arrived(const std::shared_ptr<ScanBlock>& block);
+    // A block with what its thread needs, handed over through the queues below.
+    struct Task {
+        std::shared_ptr<const ScanJob> job;
+        std::shared_ptr<const std::atomic<bool>> cancelled;
+        std::shared_ptr<const Hooks> hooks;
+        std::shared_ptr<ScanBlock> block;
+    };
+    // Started once per block; takes the oldest task. Made before any pool thread, and
+    // never changed, so that every thread may run it.
+    class Runner : public QRunnable
+    {
+    public:
+        explicit Runner(ScanPool* p) : pool(p) { setAutoDelete(false); }
+        void run() override { pool->runOne(); }
+        ScanPool* const pool;
+    };
 
+    void handOut();
+    void runOne();
+    Q_INVOKABLE void drain();
+
+    Runner runner_{this};
+    std::mutex mutex_;            // guards the two queues
+    std::deque<Task> tasks_;      // handed out, not yet taken by a thread
+    std::deque<std::shared_ptr<ScanBlock>> computed_;  // not yet taken by the GUI thread
     QThreadPool pool_;
     std::shared_ptr<const ScanJob> job_;
     std::shared_ptr<std::atomic<bool>> cancel_;
