@@ -378,6 +378,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Quits a worker thread and waits until it has ended.
