@@ -291,6 +291,10 @@ void Body::applyScanBlock(const ScanBlock& block)
             finishScan();
             return;
         }
+        // A render at a new row reaches other windows; one of them may have stopped the
+        // scan, and its job with it.
+        if (!analysing2D)
+            return;
     }
     takeLastAnswers(block);
 }
