@@ -41,4 +41,6 @@ struct AnalyzeFunctions {
 
     // LcfFit, EdgeAnalyses, ElemAnalysis and FeatureValueAnalysis.
     static AnalyzeFunctions defaults();
+    // This table with every empty entry taken from defaults(): every request must answer.
+    AnalyzeFunctions completed() const;
 };

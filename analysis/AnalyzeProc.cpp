@@ -24,23 +24,7 @@ AnalyzeProc::AnalyzeProc(const AnalyzeFunctions& f) : QObject(nullptr), function
 
 void AnalyzeProc::setFunctions(const AnalyzeFunctions& f)
 {
-    // An entry left empty keeps the default: every request must answer.
-    AnalyzeFunctions t = f;
-    const AnalyzeFunctions d = AnalyzeFunctions::defaults();
-    if (!t.lcf)
-        t.lcf = d.lcf;
-    if (!t.lcfOld)
-        t.lcfOld = d.lcfOld;
-    if (!t.mlcf)
-        t.mlcf = d.mlcf;
-    if (!t.dEdge)
-        t.dEdge = d.dEdge;
-    if (!t.elems)
-        t.elems = d.elems;
-    if (!t.ra)
-        t.ra = d.ra;
-    if (!t.fv)
-        t.fv = d.fv;
+    const AnalyzeFunctions t = f.completed();
     QMetaObject::invokeMethod(
         this, [this, t] { functions = t; }, Qt::QueuedConnection);
 }

@@ -334,6 +334,8 @@ void Analyzer::beginScan(const AnalyzeSettings& st)
 XafsSpectrum Analyzer::limitToLcfRange(const XafsSpectrum& s, double lo, double hi)
 {
     Spectrum part;
+    // One allocation: growing it point by point reallocates under the allocator's lock.
+    part.points.reserve(s.points.size());
     for (const QPointF& p : s.points)
         if (lo <= p.x() && p.x() <= hi)
             part.add(p.x(), p.y());
@@ -404,6 +406,7 @@ double Analyzer::pointCorrelation(const ElemsAnswer& answer) const
 
 void Analyzer::setAnalyzeFunctions(const AnalyzeFunctions& f)
 {
+    analyzeFunctions = f.completed();
     analyzeProc->setFunctions(f);
 }
 

@@ -183,8 +183,13 @@ public:
     void selectElemsDispMode(int mode);
     void setSortByANo(bool f);
     void setCorTh(double th);
-    // Replaces the worker's analyses behind the requests already sent.
+    // Replaces the analyses of the worker, behind the requests already sent, and of the
+    // scans that start from now on. Functions given here must be safe to call from
+    // several threads at once.
     void setAnalyzeFunctions(const AnalyzeFunctions& f);
+    AnalyzeFunctions analyzeFunctions = AnalyzeFunctions::defaults();
+    // Both correlation maps afresh from the rows' N maps, their Use boxes and standards.
+    void recomputeCorMaps();
 
     // Batch-facing operations: they set the controls as a user would (AnalyzerModes.cpp).
     void setMainMode(int m);

@@ -155,6 +155,11 @@ void Analyzer::setTargetElements(QString elements)
 
 void Analyzer::setElemsStd()
 {
+    // The running scan stamps with the standards of its start.
+    if (contAccess) {
+        qDebug() << "standard ratios not set while a 2D analysis runs";
+        return;
+    }
     for (ElemCtrl* row : std::as_const(elems))
         row->setStdRatio(row->ratio);
     recalcCorMap();
@@ -193,6 +198,16 @@ void Analyzer::calcCorrelation()
 }
 
 void Analyzer::recalcCorMap()
+{
+    // The running scan still stamps both maps.
+    if (contAccess) {
+        qDebug() << "correlation maps not recomputed while a 2D analysis runs";
+        return;
+    }
+    recomputeCorMaps();
+}
+
+void Analyzer::recomputeCorMaps()
 {
     AnalyzeCond ac = elemsCorMap.ac;
     ac.rewind();
@@ -242,7 +257,9 @@ void Analyzer::setCorTh(double th)
 {
     CorTh->setText(QString::number(th, 'g', 6));
     corTh = th;
-    recalcCorMap();
+    // A running scan recomputes the maps at its end.
+    if (!contAccess)
+        recomputeCorMaps();
 }
 
 void Analyzer::setCorrelation(double cor)

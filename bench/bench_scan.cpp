@@ -1,10 +1,10 @@
 // The two-dimensional scan of a 256 x 256 x 100 stack whose edge moves across x, box 1 x 1
 // (65,536 points), edge shift by mid-point or against the default step: (a) the pure
-// per-point functions on one thread,
-// (b) the whole scan through the main window, the analyzer and its worker, from the start
-// to the completion report. The two alternate on the same data; medians of the rounds.
-// LUMORA_BENCH_SCAN_SIDE, _ROUNDS and _WINDOW change the side, the rounds and the points
-// in flight.
+// per-point functions on one thread (the point's spectrum and the analysis),
+// (b) the whole scan through the main window on 1, 2, 4 and 8 pool threads, from the
+// start to the completion report. The two alternate on the same data; medians of the
+// rounds. goal = (b's points/s) / (threads x a's points/s). LUMORA_BENCH_SCAN_SIDE and
+// _ROUNDS change the side and the rounds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -71,9 +71,8 @@ double pureLoop(Body& body, double* sink)
     t.start();
     double acc = 0;
     do {
-        const XafsSpectrum s = ps.xafsSpectrum(ac.ix, ac.iy, 0, 0,
-                                               QStringLiteral("Body-AaP-%1-%2").arg(ac.ix).arg(ac.iy),
-                                               se, false);
+        const XafsSpectrum s =
+            ps.xafsSpectrum(ac.ix, ac.iy, 0, 0, QStringLiteral("Body-AaP"), se, false);
         const AnalyzeAnswer a =
             midPoint ? midPointEdgeShift(s, se, midRatio)
                      : comparisonEdgeShift(s, an.dEdgeStepRef, an.cwRangeEV * 0.5, an.cwInitDEeV,
@@ -95,11 +94,12 @@ double wholeScan(Body& body)
     return t.nsecsElapsed() * 1e-9;
 }
 
-// range(1): 0 mid-point, 1 against the default step.
+// range(1): 0 mid-point, 1 against the default step; range(2): pool threads.
 void BM_ScanEdgeShift(benchmark::State& state)
 {
     const int side = int(state.range(0));
     const bool againstStep = state.range(1) == 1;
+    const int threads = int(state.range(2));
     const int rounds = envInt("LUMORA_BENCH_SCAN_ROUNDS", 5);
     for (const char* k : {"USE_TCP", "USE_SERVER", "USE_STARS"})
         globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
@@ -121,7 +121,7 @@ void BM_ScanEdgeShift(benchmark::State& state)
         body.analyzer->initAnalyzeSpectrum();
         body.analyzer->genDEdgeStepRef();
     }
-    body.scanWindow = envInt("LUMORA_BENCH_SCAN_WINDOW", body.scanWindow);
+    body.scanPool.setThreadCount(threads);
     const double points = double(side) * side;
 
     std::vector<double> ta, tb;
@@ -139,6 +139,8 @@ void BM_ScanEdgeShift(benchmark::State& state)
     state.counters["a_points_per_s"] = points / a;
     state.counters["b_points_per_s"] = points / b;
     state.counters["b_over_a"] = b / a;
+    state.counters["threads"] = threads;
+    state.counters["goal"] = (points / b) / (threads * points / a);
     body.dispA->clearData();
 }
 }
@@ -150,11 +152,11 @@ int main(int argc, char** argv)
     initGlobals();
     QApplication app(argc, argv);
     const int side = envInt("LUMORA_BENCH_SCAN_SIDE", 256);
-    benchmark::RegisterBenchmark("BM_ScanEdgeShift", BM_ScanEdgeShift)
-        ->Args({side, 0})
-        ->Args({side, 1})
-        ->Iterations(1)
-        ->Unit(benchmark::kSecond);
+    auto* b = benchmark::RegisterBenchmark("BM_ScanEdgeShift", BM_ScanEdgeShift);
+    for (int mode : {0, 1})
+        for (int threads : {1, 2, 4, 8})
+            b->Args({side, mode, threads});
+    b->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,8 +1,8 @@
 // An LCF scan (four references) of a 256 x 256 x 100-energy float stack, box 1 x 1:
 // (a) the pure functions over every point on one thread (the point's spectrum, its cut to
-// the fit range and the fit), (b) the whole scan through the main window, the analyzer and
-// its worker thread, from the start to 118. The two alternate on the same data; medians
-// of the rounds are reported with their ratio.
+// the fit range and the fit), (b) the whole scan through the main window on 1, 2, 4 and 8
+// pool threads, from the start to 118. The two alternate on the same data; medians of the
+// rounds are reported with their ratio and goal = (b's points/s) / (threads x a's).
 #include <benchmark/benchmark.h>
 
 #include "Analyzer.h"
@@ -71,6 +71,7 @@ double median(std::vector<double> v)
 
 void BM_LcfScan(benchmark::State& state)
 {
+    const int threads = int(state.range(0));
     for (const char* k : {"USE_SERVER", "USE_TCP", "USE_STARS"})
         globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
     QTemporaryDir dir;
@@ -89,6 +90,7 @@ void BM_LcfScan(benchmark::State& state)
     body.dispA->setSelectedArea(0, 0, kSize, kSize);
     Analyzer* an = body.analyzer;
     an->Sel2DAMLCFA->setChecked(true);
+    body.scanPool.setThreadCount(threads);
     for (int k = 0; k < 4; k++) {
         const QString name = dir.filePath(QStringLiteral("ref%1.dat").arg(k));
         QFile f(name);
@@ -116,8 +118,8 @@ void BM_LcfScan(benchmark::State& state)
         long long n = 0, ok = 0;
         for (int y = 0; y < kSize; y++) {
             for (int x = 0; x < kSize; x++) {
-                const XafsSpectrum xs = ps.xafsSpectrum(x, y, 0, 0, QStringLiteral("Body-AaP-%1-%2").arg(x).arg(y),
-                                                        se, false);
+                const XafsSpectrum xs =
+                    ps.xafsSpectrum(x, y, 0, 0, QStringLiteral("Body-AaP"), se, false);
                 const AnalyzeAnswer a = lcfFit(Analyzer::limitToLcfRange(xs, st.lcfLo, st.lcfHi), st.refs,
                                                st.lcfLo, st.lcfHi, se, an->useDBLNorm);
                 ok += a.isResult() ? 1 : 0;
@@ -147,9 +149,11 @@ void BM_LcfScan(benchmark::State& state)
     state.counters["pure_pts_per_s"] = points / a;
     state.counters["scan_pts_per_s"] = points / b;
     state.counters["scan_over_pure"] = b / a;
+    state.counters["threads"] = threads;
+    state.counters["goal"] = (points / b) / (threads * points / a);
     body.dispA->clearData();
 }
-BENCHMARK(BM_LcfScan)->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LcfScan)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(5)->Unit(benchmark::kSecond);
 }
 
 int main(int argc, char** argv)

@@ -446,27 +446,42 @@ QString Analyzed2DRes::saveAsText(const QFileInfo& fo, bool /*asAnalyzed*/, bool
         << "# X-NUM " << ac.columns() << "\n"
         << "# Y-NUM " << ac.rows() << "\n"
         << "## End of Header ##\n";
-    const QString sep = csv ? QStringLiteral(",") : QStringLiteral(" ");
-    const QString xyzFormat = csv ? QStringLiteral("%1,%2,%3\n") : QStringLiteral("%1 %2 %3\n");
-    QString separator;
+    out.flush();
+    // The values are written in pieces of a few hundred kilobytes, each number formatted
+    // as QString::number formats it.
+    const char sep = csv ? ',' : ' ';
+    QByteArray buf;
+    buf.reserve(1 << 18);
+    bool first = true;
     ac.rewind();
     do {
-        const QString v =
-            QString::number(at(data, ac.ix, ac.iy), 'g', QLocale::FloatingPointShortest);
+        const QByteArray v =
+            QString::number(at(data, ac.ix, ac.iy), 'g', QLocale::FloatingPointShortest).toLatin1();
         if (xyz) {
-            out << xyzFormat.arg(QString::number(ac.ix), QString::number(ac.iy), v);
+            buf += QByteArray::number(ac.ix);
+            buf += sep;
+            buf += QByteArray::number(ac.iy);
+            buf += sep;
+            buf += v;
+            buf += '\n';
         } else {
             if (ac.newLine) {
-                out << "\n";
-                separator.clear();
+                buf += '\n';
+                first = true;
             }
-            out << separator << v;
-            separator = sep;
+            if (!first)
+                buf += sep;
+            buf += v;
+            first = false;
+        }
+        if (buf.size() >= (1 << 18) - 64) {
+            f.write(buf);
+            buf.truncate(0);
         }
     } while (ac.next());
     if (!xyz)
-        out << "\n";
-    out.flush();
+        buf += '\n';
+    f.write(buf);
     f.close();
     return f.fileName();
 }

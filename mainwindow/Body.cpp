@@ -27,7 +27,21 @@
 #include "StartUp.h"
 #include "_FileDialog.h"
 
+// Images come from the loader threads through Qt's event queue, whose locks a thread
+// sanitizer cannot see; these tell it the order the queue keeps.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define HANDED_OVER(tag) __tsan_release(&(tag))
+#define TAKEN_OVER(tag) __tsan_acquire(&(tag))
+#else
+#define HANDED_OVER(tag) ((void)(tag))
+#define TAKEN_OVER(tag) ((void)(tag))
+#endif
+
 namespace {
+char loaderHandOver;
+
 // Everything that travels through a queued connection, registered before any connection
 // is made.
 void registerQueuedTypes()
@@ -142,6 +156,7 @@ Body::~Body()
 {
     destroying = true;
     // No worker may run while the objects it works on go away.
+    scanPool.cancel();
     stopThread(i1LoaderThread);
     stopThread(i0LoaderThread);
     stopThread(batchThread);
@@ -207,8 +222,16 @@ void Body::stopThread(QThread* thread)
     thread->wait();
 }
 
+bool Body::event(QEvent* event)
+{
+    if (event->type() == QEvent::MetaCall)
+        TAKEN_OVER(loaderHandOver);
+    return QMainWindow::event(event);
+}
+
 void Body::closeEvent(QCloseEvent* event)
 {
+    stop2DAnalysis();
     emit finishing();
     event->accept();
 }
@@ -265,6 +288,8 @@ void Body::setupLoaders()
     i1Loader = new LoadTiff;
     i1Loader->moveToThread(i1LoaderThread);
     connect(this, &Body::loadI1Files, i1Loader, &LoadTiff::loadTiffs, Qt::QueuedConnection);
+    connect(i1Loader, &LoadTiff::loaded, i1Loader, [] { HANDED_OVER(loaderHandOver); },
+            Qt::DirectConnection);
     connect(i1Loader, &LoadTiff::loaded, this, &Body::loadedI1, Qt::QueuedConnection);
     // The relayed report comes first, so the batch moves on after the stack is updated.
     connect(i1Loader, &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec,
@@ -279,6 +304,8 @@ void Body::setupLoaders()
     i0Loader = new LoadTiff;
     i0Loader->moveToThread(i0LoaderThread);
     connect(this, &Body::loadI0Files, i0Loader, &LoadTiff::loadTiffs, Qt::QueuedConnection);
+    connect(i0Loader, &LoadTiff::loaded, i0Loader, [] { HANDED_OVER(loaderHandOver); },
+            Qt::DirectConnection);
     connect(i0Loader, &LoadTiff::loaded, this, &Body::loadedI0, Qt::QueuedConnection);
     connect(i0Loader, &LoadTiff::finishLoadFiles, this, &Body::finishBatchExec,
             Qt::QueuedConnection);

@@ -22,6 +22,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "AnalyzeCond.h"
 #include "Analyzed2DRes.h"
@@ -35,6 +36,8 @@
 #include "ImgProc.h"
 #include "LoadRequest.h"
 #include "PixelSpectrum.h"
+#include "ScanJob.h"
+#include "ScanPool.h"
 #include "SelectImgDialog.h"
 #include "Spectrum.h"
 #include "Stars.h"
@@ -182,9 +185,6 @@ public:
     Spectrum horizontalProfile(int row);
     Spectrum verticalProfile(int column);
 
-    // One point of the two-dimensional scan.
-    void analyzePoint(const AnalyzeCond& ac);
-
     // Two-dimensional scan driver (BodyScan.cpp).
     enum class ScanStart { Started, Stopped, Refused };
     // Starts a scan, or stops the running one; Refused when nothing changed.
@@ -193,12 +193,14 @@ public:
     // the rows passed; false when the walk is over.
     bool advanceScan();
     void finishScan();
-    // Requests for the next points leave before the current one is answered; the answers
-    // are stamped in walk order. sendCond is the next point to send.
-    int scanWindow = 4;
-    AnalyzeCond sendCond;
-    bool sendingDone = true;
-    void sendNextPoint();
+    // The scan's points are computed in blocks on scanPool from scanJob, fixed at the
+    // start; the blocks' answers are stamped in walk order (applyScanBlock).
+    ScanPool scanPool;
+    std::shared_ptr<const ScanJob> scanJob;
+    std::shared_ptr<ScanJob> makeScanJob(const AnalyzeSettings& st);
+    void applyScanBlock(const ScanBlock& block);
+    // The analyzer's results and shown values from the block's last point.
+    void takeLastAnswers(const ScanBlock& block);
     // "a2d Rati" from "a2d Rest" and "a2d DMut", prepared afresh with cond.
     static void computeRatioMap(const Analyzed2DRes& rest, const Analyzed2DRes& dMut,
                                 Analyzed2DRes& ratio, const AnalyzeCond& cond);
@@ -329,7 +331,6 @@ public slots:
     void start2DAnalysis();
     void stop2DAnalysis();
     void analyzeASpectrumFinished();
-    void recordResForAPoint();
     void generateResImages();
     // BodyAutoSave.cpp: the maps of a finished scan into the auto-save folder tree.
     void saveResImages();
@@ -395,6 +396,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Quits a worker thread and waits until it has ended.

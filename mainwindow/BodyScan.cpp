@@ -11,6 +11,7 @@
 #include "CalibCtrl.h"
 #include "LCFReference.h"
 #include "ImgDispA.h"
+#include "ElemCtrl.h"
 #include "ScanSettings.h"
 
 int Body::vHWidth() const
@@ -160,15 +161,48 @@ Body::ScanStart Body::startScan(const QString& additionalTag)
     if (st.fv)
         analyzer->fvData.clear();
 
+    scanJob = makeScanJob(st);
     if (!(insideImage(analyzeCond) || advanceScan())) {
         finishScan();
         return ScanStart::Started;
     }
-    sendCond = analyzeCond;
-    sendingDone = false;
-    for (int i = 0; i < std::max(1, scanWindow) && !sendingDone; i++)
-        sendNextPoint();
+    scanPool.start(scanJob, analyzeCond, [this](const ScanBlock& b) { applyScanBlock(b); });
     return ScanStart::Started;
+}
+
+std::shared_ptr<ScanJob> Body::makeScanJob(const AnalyzeSettings& st)
+{
+    auto job = std::make_shared<ScanJob>();
+    const Analyzer& a = *analyzer;
+    job->ps = spectrumInput();
+    if (job->ps.totalI0)
+        job->totalI0 = *job->ps.totalI0;
+    std::copy(std::begin(eShiftMap.fit.c), std::end(eShiftMap.fit.c), job->surface);
+    job->hw = vHWidth();
+    job->hh = vVWidth();
+    job->sElm = currentSuggestElm();
+    job->victoreen = calibCtrl && calibCtrl->TargetBGVictreen->isChecked();
+    job->st = st;
+    job->useDBLNorm = a.useDBLNorm;
+    job->lcfOld = a.AsOldLCF->isChecked();
+    job->functions = a.analyzeFunctions;
+    job->isMidPoint = a.isMidPoint;
+    job->midRatio = a.midRatio;
+    job->dEdgeRef = a.cwUseStep ? a.dEdgeStepRef : a.dEdgeRef;
+    job->cwHalfRangeEV = a.cwRangeEV * 0.5;
+    job->cwInitDEeV = a.cwInitDEeV;
+    job->cwMinDEeV = a.cwMinDEeV;
+    job->raFactor = a.raFactor;
+    job->atEV = a.atEV;
+    for (int i = 0; i < a.elems.size(); i++) {
+        if (!a.elems.at(i)->Use->isChecked())
+            continue;
+        job->corRows << i;
+        job->corStds << a.elems.at(i)->stdRatio;
+    }
+    job->corTh = a.corTh;
+    job->seal();
+    return job;
 }
 
 void Body::stop2DAnalysis()
@@ -176,44 +210,141 @@ void Body::stop2DAnalysis()
     if (!analysing2D)
         return;
     analysing2D = false;
+    // Returns once no block runs: the caller may then change what the blocks read.
+    scanPool.cancel();
+    scanJob.reset();
     analyzer->setContAccess(false);
     // Whoever waits for the scan is released by its stop.
     emit finishBatchExec(EX_ANALYZER_EXEC_LCF);
 }
 
-void Body::analyzePoint(const AnalyzeCond& ac)
-{
-    const PixelSpectrum ps = spectrumInput();
-    const SuggestElm sElm = currentSuggestElm();
-    const bool victoreen = calibCtrl && calibCtrl->TargetBGVictreen->isChecked();
-    XafsSpectrum xs = ps.xafsSpectrum(ac.ix, ac.iy, vHWidth(), vVWidth(),
-                                      QStringLiteral("Body-AaP-%1-%2").arg(ac.ix).arg(ac.iy),
-                                      sElm, victoreen);
-    analyzer->analyzeSpectrum(xs, sElm);
-}
-
 void Body::analyzeASpectrumFinished()
 {
-    if (destroying || !analysing2D)
-        return;
-    recordResForAPoint();
-    if (!advanceScan()) {
-        finishScan();
-        return;
-    }
-    if (!sendingDone)
-        sendNextPoint();
+    // The scan's answers come from its blocks; answers of the analyzer's own worker are
+    // those of the cursor.
 }
 
-void Body::sendNextPoint()
+void Body::applyScanBlock(const ScanBlock& block)
 {
-    analyzePoint(sendCond);
-    sendingDone = true;
-    while (sendCond.next())
-        if (insideImage(sendCond)) {
-            sendingDone = false;
-            break;
+    if (destroying || !analysing2D || !scanJob)
+        return;
+    const ScanJob& job = *scanJob;
+    const AnalyzeSettings& st = job.st;
+    Analyzer& a = *analyzer;
+    const int hw = analyzeCond.hw, vw = analyzeCond.vw;
+    const int n = int(st.refs.size());
+    const bool lcfMapsOk = st.lcf && lcfMaps.size() >= 2 * n;
+    const int m = st.elems && elemMaps.size() >= 2 ? int(elemMaps.size() - 2) / 7 : -1;
+    const double* v = block.values.data();
+    for (int i = 0; i < block.count; i++, v += job.stride) {
+        const int ix = analyzeCond.ix, iy = analyzeCond.iy;
+        if (job.lcfAt >= 0) {
+            const double* o = v + job.lcfAt;
+            const int status = int(o[0]);
+            a.scanLcfAnswers++;
+            if (status != AnswerResult) {
+                a.scanLcfFailures[status]++;
+            } else {
+                if (lcfMapsOk) {
+                    const int fr = std::min(int(o[3]), job.usedRows);
+                    const int dm = std::min(int(o[4]), job.usedRows);
+                    const double* frs = o + ScanJob::kLcfHead;
+                    const double* dms = frs + job.usedRows;
+                    for (int j = 0; j < job.usedRows; j++) {
+                        const int r = st.usedRows.at(j);
+                        if (j < dm)
+                            lcfMaps.at(r)->setData(ix, iy, hw, vw, dms[j]);
+                        if (j < fr)
+                            lcfMaps.at(n + r)->setData(ix, iy, hw, vw, frs[j]);
+                    }
+                }
+                a.zansaMap.setData(ix, iy, hw, vw, o[2]);
+            }
         }
+        if (job.dEdgeAt >= 0) {
+            const int status = int(v[job.dEdgeAt]);
+            a.dEdgeAnswers++;
+            if (status != AnswerResult)
+                a.dEdgeFailures[status]++;
+            else
+                a.dEdgeMap.setData(ix, iy, hw, vw, v[job.dEdgeAt + 1]);
+        }
+        if (job.elemsAt >= 0 && m >= 0) {
+            const double* o = v + job.elemsAt;
+            auto stamp = [&](int k, double value) {
+                if (Analyzed2DRes* map = elemMaps.at(k))
+                    map->setData(ix, iy, hw, vw, value);
+            };
+            for (int k = 0; k < ScanJob::kElemLists; k++) {
+                const int len = std::min({int(o[k]), m, job.elemRows});
+                const double* list = o + ScanJob::kElemLists + k * job.elemRows;
+                for (int e = 0; e < len; e++)
+                    stamp(k * m + e, list[e]);
+            }
+            const double cor = o[ScanJob::kElemLists + ScanJob::kElemLists * job.elemRows];
+            stamp(7 * m, cor);
+            stamp(7 * m + 1, cor >= job.corTh ? cor : 0.0);
+        }
+        if (job.raAt >= 0 && int(v[job.raAt]) == AnswerResult && raDMutMap && raRestMap) {
+            raDMutMap->setData(ix, iy, hw, vw, v[job.raAt + 1]);
+            raRestMap->setData(ix, iy, hw, vw, v[job.raAt + 2]);
+        }
+        if (job.fvAt >= 0)
+            a.fvData.add(FeatureValue{v[job.fvAt], v[job.fvAt + 1], v[job.fvAt + 2]});
+
+        if (!advanceScan()) {
+            takeLastAnswers(block);
+            finishScan();
+            return;
+        }
+        // A render at a new row reaches other windows; one of them may have stopped the
+        // scan, and its job with it.
+        if (!analysing2D)
+            return;
+    }
+    takeLastAnswers(block);
+}
+
+void Body::takeLastAnswers(const ScanBlock& block)
+{
+    if (block.count <= 0)
+        return;
+    const AnalyzeSettings& st = scanJob->st;
+    Analyzer& a = *analyzer;
+    if (st.lcf) {
+        a.lcfStatus = block.lcf.status;
+        a.lcfFractions = block.lcf.lcfFractions;
+        a.lcfDMut = block.lcf.lcfDMut;
+        a.z = block.lcf.z;
+        if (block.hasFitted)
+            a.fittedSpectrum = block.fitted;
+        if (block.hasShownZ)
+            a.DispZansa->setText(QString::number(block.shownZ, 'g', 6));
+    }
+    if (st.dEdge) {
+        a.dEdgeStatus = block.dEdge.status;
+        a.dEdge = block.dEdge.dEdge;
+        if (block.hasShownDEdge)
+            a.DispDEdge->setText(QString::number(block.shownDEdge, 'g', 6));
+    }
+    if (st.elems) {
+        a.elemDMut0 = block.elems.elemDMut0;
+        a.elemDMutN = block.elems.elemDMutN;
+        a.elemMutPlus = block.elems.elemMutPlus;
+        a.elemMutMinus = block.elems.elemMutMinus;
+        a.elemDE = block.elems.elemDE;
+        a.elemROI = block.elems.elemROI;
+        a.elemNROI = block.elems.elemNROI;
+        a.correlation = block.correlation;
+    }
+    if (st.ra) {
+        a.raStatus = block.ra.status;
+        a.raDMut = block.ra.raDMut;
+        a.raDMutF = block.ra.raDMutF;
+        a.raRest = block.ra.raRest;
+    }
+    if (st.fv)
+        a.lastFV = block.fv;
 }
 
 bool Body::advanceScan()
@@ -239,6 +370,12 @@ bool Body::advanceScan()
 
 void Body::finishScan()
 {
+    // Every block is in: this only closes the pool's scan.
+    scanPool.cancel();
+    // A threshold taken while the scan ran applies to both maps as a whole.
+    if (scanJob && analyzer->corTh != scanJob->corTh)
+        analyzer->recomputeCorMaps();
+    scanJob.reset();
     generateResImages();
     saveResImages();
     dispA->update();
@@ -247,50 +384,6 @@ void Body::finishScan()
     analyzer->setProgress(100);
     emit finishBatchExec(EX_ANALYZER_EXEC_LCF);
     selectedNewRef();
-}
-
-void Body::recordResForAPoint()
-{
-    const AnalyzeSettings& st = analyzer->scanSettings;
-    const Analyzer& a = *analyzer;
-    const int ix = analyzeCond.ix, iy = analyzeCond.iy;
-    const int hw = analyzeCond.hw, vw = analyzeCond.vw;
-    if (st.lcf && a.lcfStatus == AnswerResult) {
-        const int n = int(st.refs.size());
-        if (lcfMaps.size() >= 2 * n) {
-            for (int j = 0; j < st.usedRows.size(); j++) {
-                const int r = st.usedRows.at(j);
-                if (j < a.lcfDMut.size())
-                    lcfMaps.at(r)->setData(ix, iy, hw, vw, a.lcfDMut.at(j));
-                if (j < a.lcfFractions.size())
-                    lcfMaps.at(n + r)->setData(ix, iy, hw, vw, a.lcfFractions.at(j));
-            }
-        }
-        analyzer->zansaMap.setData(ix, iy, hw, vw, a.z);
-    }
-    if (st.dEdge && a.dEdgeStatus == AnswerResult)
-        analyzer->dEdgeMap.setData(ix, iy, hw, vw, a.dEdge);
-    if (st.elems && elemMaps.size() >= 2) {
-        const int m = int(elemMaps.size() - 2) / 7;
-        const QList<double>* lists[7] = {&a.elemDMut0,    &a.elemDMutN, &a.elemMutPlus,
-                                         &a.elemMutMinus, &a.elemDE,    &a.elemROI,
-                                         &a.elemNROI};
-        auto stamp = [&](int i, double v) {
-            if (Analyzed2DRes* map = elemMaps.at(i))
-                map->setData(ix, iy, hw, vw, v);
-        };
-        for (int k = 0; k < 7; k++)
-            for (int e = 0; e < m && e < lists[k]->size(); e++)
-                stamp(k * m + e, lists[k]->at(e));
-        stamp(7 * m, a.correlation);
-        stamp(7 * m + 1, a.correlation >= a.corTh ? a.correlation : 0.0);
-    }
-    if (st.ra && a.raStatus == AnswerResult && raDMutMap && raRestMap) {
-        raDMutMap->setData(ix, iy, hw, vw, a.raDMut);
-        raRestMap->setData(ix, iy, hw, vw, a.raRest);
-    }
-    if (st.fv)
-        analyzer->fvData.add(a.lastFV);
 }
 
 void Body::computeRatioMap(const Analyzed2DRes& rest, const Analyzed2DRes& dMut,

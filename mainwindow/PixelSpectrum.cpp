@@ -49,8 +49,9 @@ bool usableDarkTime(double t)
 class I0AtEnergy
 {
 public:
-    I0AtEnergy(QList<TiffData*> stack, int x, int y, int hw, int hh, bool odd)
-        : stack_(std::move(stack)), x_(x), y_(y), hw_(hw), hh_(hh), odd_(odd),
+    // stack is read in place: it outlives this object.
+    I0AtEnergy(const QList<TiffData*>& stack, int x, int y, int hw, int hh, bool odd)
+        : stack_(stack), x_(x), y_(y), hw_(hw), hh_(hh), odd_(odd),
           sums_(size_t(stack_.size()), 0.0), have_(size_t(stack_.size()), 0)
     {
     }
@@ -77,7 +78,7 @@ private:
         return sums_[size_t(i)];
     }
 
-    const QList<TiffData*> stack_;
+    const QList<TiffData*>& stack_;
     const int x_, y_, hw_, hh_;
     const bool odd_;
     std::vector<double> sums_;
@@ -108,7 +109,8 @@ Spectrum PixelSpectrum::spectrum(int x, int y, int hw, int hh, Spectrum* raw) co
 
     const bool byTotalI0 = totalI0 && usesTotalI0(*totalI0);
     const bool withI0Stack = useI0 && !byTotalI0 && !i0.isEmpty();
-    I0AtEnergy i0Sum(withI0Stack ? i0 : QList<TiffData*>(), x, y, hw, hh, oddSquare);
+    const QList<TiffData*> none;
+    I0AtEnergy i0Sum(withI0Stack ? i0 : none, x, y, hw, hh, oddSquare);
 
     s.points.reserve((n + bins - 1) / bins);
     if (raw)
@@ -195,7 +197,7 @@ double PixelSpectrum::eShiftAt(int x, int y) const
     if (c < 0 || r < 0 || c >= eShiftMap->width() || r >= eShiftMap->height())
         return 0;
     if (quadSurfShift) {
-        const double* k = eShiftMap->fit.c;
+        const double* k = surface ? surface : eShiftMap->fit.c;
         const double dc = double(c), dr = double(r);
         return k[0] * dc * dc + k[1] * dr * dr + k[2] * dc * dr + k[3] * dc + k[4] * dr + k[5];
     }

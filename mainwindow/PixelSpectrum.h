@@ -39,6 +39,9 @@ struct PixelSpectrum
     const Analyzed2DRes* eShiftMap = nullptr;
     int imgX0 = 0, imgY0 = 0, mapX0 = 0, mapY0 = 0;
     bool quadSurfShift = false;  // the map's fitted surface instead of its values
+    // The surface's six coefficients when set (a copy held by the caller), else the
+    // map's own.
+    const double* surface = nullptr;
 
     // mu per energy group of the box of half widths hw, hh around (x, y); empty outside
     // the image. raw, when given, gets the uncorrected I1 box sums of the same box.

@@ -10,9 +10,15 @@
 #include "EdgeTable.h"
 #include "ElemCtrl.h"
 #include "ImgDispA.h"
+#include "ScanPool.h"
 
+#include <QDirIterator>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace {
 using bodytest::image;
@@ -80,11 +86,57 @@ void scan(Body& b)
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.first().first().toInt(), int(EX_ANALYZER_EXEC_LCF));
 }
+
+// The element scan with standards 1 and 0.4: the Fe half correlates at 0.93, the Ni half
+// at 0.37. Auto-save as text into dir.
+void prepareCorScan(Body& b, const QString& dir)
+{
+    addStack(b);
+    Analyzer* a = b.analyzer;
+    a->Sel2DAElemA->setChecked(true);
+    a->setTargetElements(QStringLiteral("Fe Ni"));
+    a->elems.at(0)->setRoiStart(7120);
+    a->elems.at(0)->setRoiEnd(7130);
+    a->elems.at(0)->setStdRatio(1);
+    a->elems.at(1)->setStdRatio(0.4);
+    a->twoDASaveConds.setAutoSaveAfterAnalysis(true);
+    a->twoDASaveConds.setBaseFolder(dir);
+    a->set2DASaveAsText(true);
+    a->set2DASaveAsPng(false);
+    a->set2DASaveAsTiff(false);
+}
+
+bool sameCorMap(const Analyzed2DRes& x, const Analyzed2DRes& y)
+{
+    return x.data == y.data && x.min == y.min && x.max == y.max && x.minX == y.minX
+           && x.minY == y.minY && x.maxX == y.maxX && x.maxY == y.maxY
+           && std::memcmp(&x.fit, &y.fit, sizeof x.fit) == 0;
+}
+
+// Every file below dir by its relative path, with its contents less the date line.
+QMap<QString, QByteArray> filesIn(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray text;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.startsWith("# Date"))
+                text += line + '\n';
+        files.insert(QDir(dir).relativeFilePath(path), text);
+    }
+    return files;
+}
 }
 
 class TestBodyElemScan : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { fillBatchKeywordTables(); }
     void init() { resetConfig(); }
     void cleanupTestCase() { resetConfig(); }
 
@@ -147,6 +199,94 @@ private slots:
         QCOMPARE(list.at(2).first, a.elemMap(0, 1));
         QCOMPARE(list.at(14).first, &a.elemsCorMap);
         QCOMPARE(list.at(15).second, QStringLiteral("Elems15"));
+    }
+
+    // While a scan runs, "Set STD" and "ReCalc Cor." change nothing; a threshold is
+    // taken at once and applied to both maps when the scan ends, before they are saved.
+    // Each ends with the maps and the saved files of a clean scan with the standards and
+    // the threshold the scan ends with; a stopped scan recomputes nothing.
+    void correlationDuringAScan_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("threshold");  // what the clean scan is run with
+        QTest::newRow("ReCalc Cor.") << "recalc" << 0.999;
+        QTest::newRow("Set STD") << "std" << 0.999;
+        QTest::newRow("CorTh edit") << "edit" << 0.9;
+        QTest::newRow("threshold command") << "command" << 0.9;
+        QTest::newRow("CorTh edit, then a stop") << "stop" << 0.9;
+    }
+    void correlationDuringAScan()
+    {
+        QFETCH(QString, action);
+        QFETCH(double, threshold);
+        QTemporaryDir cleanDir, dir;
+        Body clean;
+        prepareCorScan(clean, cleanDir.path());
+        clean.analyzer->setCorTh(threshold);
+        QSignalSpy cleanDone(&clean, &Body::finishBatchExec);
+        clean.start2DAnalysis(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!clean.analysing2D, 30000);
+        QCOMPARE(cleanDone.count(), 1);
+        const Analyzed2DRes& want = clean.analyzer->elemsCorMap;
+        const Analyzed2DRes& wantTh = clean.analyzer->elemsCorThMap;
+        QVERIFY(want.min < 0.9 && want.max > 0.9);
+
+        Body body;
+        prepareCorScan(body, dir.path());
+        Analyzer* a = body.analyzer;
+        // Four blocks of a row each; the second waits until the action is done.
+        body.scanPool.blockPoints = kW;
+        std::atomic<bool> release{false};
+        body.scanPool.hooks.starting = [&](const ScanBlock& b, const std::atomic<bool>& cancelled) {
+            while (b.index == 1 && !release && !cancelled)
+                QThread::msleep(1);
+        };
+        int applied = 0;
+        body.scanPool.hooks.applied = [&](const ScanBlock&) { applied++; };
+        QSignalSpy done(&body, &Body::finishBatchExec);
+        body.start2DAnalysis(QString());
+        QTRY_COMPARE(applied, 1);
+        const std::vector<double> before = a->elemsCorMap.data, beforeTh = a->elemsCorThMap.data;
+        const QString progress = a->Progress->text();
+        bodytest::MessageLog log;
+        if (action == "recalc") {
+            a->ReCalcCor->click();
+            QCOMPARE(log.count(QStringLiteral("correlation maps not recomputed while a 2D analysis runs")), 1);
+        } else if (action == "std") {
+            a->elems.at(0)->ratio = 5;
+            a->SetSTD->click();
+            QCOMPARE(log.count(QStringLiteral("standard ratios not set while a 2D analysis runs")), 1);
+            QCOMPARE(a->elems.at(0)->stdRatio, 1.0);
+        } else if (action == "command") {
+            body.execCmdSlot(CmdLine("analyzer_elems_set_corr_th 0.9"), false);
+        } else {
+            a->CorTh->setText(QStringLiteral("0.9"));
+            emit a->CorTh->editingFinished();
+        }
+        if (threshold != 0.999) {
+            QCOMPARE(a->corTh, 0.9);
+            QCOMPARE(a->CorTh->text(), QStringLiteral("0.9"));
+        }
+        QVERIFY(a->elemsCorMap.data == before);
+        QVERIFY(a->elemsCorThMap.data == beforeTh);
+        QCOMPARE(a->Progress->text(), progress);
+        if (action == "stop") {
+            body.stop2DAnalysis();
+            QVERIFY(a->elemsCorMap.data == before);
+            QVERIFY(a->elemsCorThMap.data == beforeTh);
+            QCOMPARE(a->Progress->text(), progress);
+            QVERIFY(filesIn(dir.path()).isEmpty());
+            return;
+        }
+        release = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!body.analysing2D, 30000);
+        QCOMPARE(done.last().first().toInt(), int(EX_ANALYZER_EXEC_LCF));
+        QCOMPARE(done.count(), action == "command" ? 2 : 1);
+        QVERIFY(sameCorMap(a->elemsCorMap, want));
+        QVERIFY(sameCorMap(a->elemsCorThMap, wantTh));
+        const QMap<QString, QByteArray> saved = filesIn(dir.path());
+        QVERIFY(saved.size() >= 16);
+        QCOMPARE(saved, filesIn(cleanDir.path()));
     }
 
     // A rebuild during a scan is refused; after the scan a rebuild drops the maps the

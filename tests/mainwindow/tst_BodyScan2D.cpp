@@ -11,15 +11,22 @@
 #include "EdgeAnalyses.h"
 #include "BatchCtrl.h"
 #include "ImgDispA.h"
+#include "ElemCtrl.h"
 #include "LCFReference.h"
 #include "XafsFileSelect.h"
 
 #include <QPlainTextEdit>
-#include <QSemaphore>
+#include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <random>
+#include <tuple>
+#include <vector>
 
 namespace {
 using bodytest::image;
@@ -75,13 +82,6 @@ bool sameMap(const Analyzed2DRes& a, const Analyzed2DRes& b)
 }
 
 
-// Point coordinates out of the scan's spectrum name "Body-AaP-x-y".
-QPoint pointOf(const XafsSpectrum& s)
-{
-    const QStringList p = s.name.split(QLatin1Char('-'));
-    return p.size() == 4 ? QPoint(p.at(2).toInt(), p.at(3).toInt()) : QPoint(-1, -1);
-}
-
 double sumY(const XafsSpectrum& s)
 {
     double v = 0;
@@ -129,33 +129,119 @@ AnalyzeFunctions testFunctions()
     return f;
 }
 
-// Requests seen on the GUI thread, as the analyzer sends them.
+// A pattern of failures over the points, from the spectrum alone.
+bool failsEvery(const XafsSpectrum& s, int n)
+{
+    return int(std::fabs(sumY(s)) * 10) % n == 0;
+}
+
+// Every kind with failures and lists of uneven lengths, for the comparison of the pool
+// with the per-point functions.
+AnalyzeFunctions unevenFunctions()
+{
+    AnalyzeFunctions f = testFunctions();
+    f.lcf = f.mlcf = f.lcfOld = [](const XafsSpectrum& s, const QList<LcfRefInput>& refs,
+                                   double, double, const SuggestElm&, bool) {
+        AnalyzeAnswer a;
+        if (failsEvery(s, 4)) {
+            a.status = AnswerSingular;
+            return a;
+        }
+        a = lcfOf(s, refs);
+        a.fitted = s;
+        return a;
+    };
+    const AnalyzeFunctions::DEdgeFn edge = f.dEdge;
+    f.dEdge = [edge](const XafsSpectrum& s, const SuggestElm& se, bool mid, double ratio,
+                     const XafsSpectrum& ref, double range, double init, double min, bool dbl) {
+        AnalyzeAnswer a = edge(s, se, mid, ratio, ref, range, init, min, dbl);
+        if (failsEvery(s, 5))
+            a.status = AnswerNoEdge;
+        return a;
+    };
+    f.elems = [](const XafsSpectrum& s, const QList<ElemRowInput>&, int mainT,
+                 const ElemBgValues&, bool) {
+        const double v = sumY(s);
+        ElemsAnswer e;
+        e.elemDMut0 = {v, v / 2};
+        e.elemDMutN = {v / 10, 1 - v / 100};
+        e.elemMutPlus = {v + 1, v + 2};
+        e.elemMutMinus = {v - 1};
+        e.elemDE = {double(mainT), v * v};
+        e.elemROI = {};
+        e.elemNROI = {v / 3, v / 5, v / 7};
+        return e;
+    };
+    f.ra = [](const XafsSpectrum& s, double factor, double) {
+        AnalyzeAnswer a = raOf(s, factor);
+        a.raDMutF = a.raDMut / 3;
+        if (failsEvery(s, 7))
+            a.status = AnswerNoEdge;
+        return a;
+    };
+    return f;
+}
+
+bool sameFit(const QuadSurfaceFit& a, const QuadSurfaceFit& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What the scan's blocks see: each point's spectrum (on the pool threads, put in walk
+// order here) and the auto-save tag when a block is handed out.
 struct Sent {
-    QList<QPoint> points;  // of the edge-shift, element, RA or FV requests
+    QList<QPoint> points;
     QList<double> eCorr;
-    QStringList progress;  // the progress shown at each point
-    QStringList tags;
+    QList<XafsSpectrum> spectra;
+    QStringList tags;  // at each block handed out
+    int blocks = 0;
     explicit Sent(Body& b)
     {
         Analyzer* a = b.analyzer;
-        auto note = [this, a](const XafsSpectrum& s) {
-            points << pointOf(s);
-            eCorr << s.eCorr;
-            progress << a->Progress->text();
+        b.scanPool.hooks.handedOut = [this, a](const ScanBlock&) {
             tags << a->twoDASaveConds.AdditionalTag->text();
+            blocks++;
         };
-        QObject::connect(a, &Analyzer::analyzeSpectrumDEdge0,
-                         [note](const XafsSpectrum& s, auto&&...) { note(s); });
-        QObject::connect(a, &Analyzer::analyzeSpectrumRA,
-                         [note](const XafsSpectrum& s, auto&&...) { note(s); });
-        QObject::connect(a, &Analyzer::analyzeSpectrumFV,
-                         [note](const XafsSpectrum& s, auto&&...) { note(s); });
+        b.scanPool.hooks.spectrum = [this](int ix, int iy, const XafsSpectrum& s) {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back({iy, ix, s});
+        };
     }
+    // Takes what the blocks saw so far, in walk order.
+    void collect()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::sort(seen.begin(), seen.end(), [](const Seen& l, const Seen& r) {
+            return std::tie(l.y, l.x) < std::tie(r.y, r.x);
+        });
+        points.clear();
+        eCorr.clear();
+        spectra.clear();
+        for (const Seen& e : seen) {
+            points << QPoint(e.x, e.y);
+            eCorr << e.s.eCorr;
+            spectra << e.s;
+        }
+    }
+
+private:
+    struct Seen {
+        int y, x;
+        XafsSpectrum s;
+    };
+    std::mutex mutex;
+    std::vector<Seen> seen;
 };
 
 void waitForEnd(Body& b)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!b.analysing2D, 20000);
+}
+
+void waitForEnd(Body& b, Sent& sent)
+{
+    waitForEnd(b);
+    sent.collect();
 }
 }
 
@@ -308,6 +394,170 @@ private slots:
         body.dispA->clearData();
     }
 
+    // The pool against the per-point functions called one point at a time: every mode,
+    // several block sizes, thread counts and steps; the maps (range and surface sums
+    // included), the tallies and the values left at the end, bit for bit.
+    void poolEqualsPointByPoint_data()
+    {
+        QTest::addColumn<int>("blockPoints");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("step");
+        QTest::newRow("1 point, 1 thread") << 1 << 1 << 0;
+        QTest::newRow("3 points, 2 threads") << 3 << 2 << 0;
+        QTest::newRow("17 points, 4 threads") << 17 << 4 << 0;
+        QTest::newRow("256 points, 8 threads") << 256 << 8 << 0;
+        QTest::newRow("2 points, 3 threads, 3 x 3 boxes") << 2 << 3 << 1;
+    }
+    void poolEqualsPointByPoint()
+    {
+        QFETCH(int, blockPoints);
+        QFETCH(int, threads);
+        QFETCH(int, step);
+        Body body;
+        addEdgeStack(body, 13, 11);
+        boxes(body, 1, 0, step, step);
+        selectArea(body, 0, 0, 13, 11);
+        Analyzer* a = body.analyzer;
+        for (QCheckBox* c : {a->Sel2DAMLCFA, a->Sel2DADEdgeA, a->Sel2DAElemA, a->Sel2DARAA, a->Sel2DAFVA})
+            c->setChecked(true);
+        a->setTargetElements(QStringLiteral("Fe Ni"));
+        a->elems.at(0)->setStdRatio(1);
+        a->elems.at(1)->setStdRatio(0.5);
+        a->LCFRange1->setText("8960");
+        a->LCFRange2->setText("9000");
+        a->RAFactor->setText("0.5");
+        for (int r : {0, 2})
+            a->lcfRefs.at(r)->XFS->fileSet = true;
+        a->lcfRefs.at(2)->XFS->setUse(true);
+        const AnalyzeFunctions f = unevenFunctions();
+        a->setAnalyzeFunctions(f);
+        body.scanPool.blockPoints = blockPoints;
+        body.scanPool.setThreadCount(threads);
+        bodytest::MessageLog log;
+        QSignalSpy done(&body, &Body::finishBatchExec);
+        body.start2DAnalysis();
+        waitForEnd(body);
+        QCOMPARE(done.count(), 1);
+
+        // The same points, one at a time, stamped as the scan stamps them.
+        const AnalyzeCond& ac = body.analyzeCond;
+        const AnalyzeSettings& st = a->scanSettings;
+        const int hw = ac.hw, vw = ac.vw;
+        auto fresh = [&] {
+            auto m = std::make_unique<Analyzed2DRes>();
+            m->setAnalyzeCond(ac);
+            return m;
+        };
+        std::vector<std::unique_ptr<Analyzed2DRes>> lcf, elem;
+        for (int i = 0; i < 8; i++)
+            lcf.push_back(fresh());
+        for (int i = 0; i < 16; i++)
+            elem.push_back(fresh());
+        auto zansa = fresh(), dEdge = fresh(), raD = fresh(), raR = fresh();
+        FVData fv;
+        const SuggestElm se = body.currentSuggestElm();
+        AnalyzeAnswer lastLcf, lastEdge, lastRa;
+        ElemsAnswer lastElems;
+        XafsSpectrum lastFit;
+        double lastZ = 0, lastShift = 0, lastCor = 0;
+        int lcfFailed = 0, edgeFailed = 0, points = 0;
+        for (const QPoint& p : walk(ac)) {
+            const int x = p.x(), y = p.y();
+            if (x < 0 || y < 0 || x >= ac.width || y >= ac.height)
+                continue;
+            points++;
+            const XafsSpectrum xs = pointSpectrum(body, x, y);
+            lastLcf = f.lcf(Analyzer::limitToLcfRange(xs, 8960, 9000), st.refs, 8960, 9000, se,
+                            a->useDBLNorm);
+            if (lastLcf.isResult()) {
+                for (int j = 0; j < st.usedRows.size(); j++) {
+                    lcf[st.usedRows.at(j)]->setData(x, y, hw, vw, lastLcf.lcfDMut.at(j));
+                    lcf[4 + st.usedRows.at(j)]->setData(x, y, hw, vw, lastLcf.lcfFractions.at(j));
+                }
+                zansa->setData(x, y, hw, vw, lastLcf.z);
+                lastFit = lastLcf.fitted;
+                lastZ = lastLcf.z;
+            } else {
+                lcfFailed++;
+            }
+            lastEdge = f.dEdge(xs, se, a->isMidPoint, a->midRatio, a->dEdgeRef, a->cwRangeEV * 0.5,
+                               a->cwInitDEeV, a->cwMinDEeV, a->useDBLNorm);
+            if (lastEdge.isResult()) {
+                dEdge->setData(x, y, hw, vw, lastEdge.dEdge);
+                lastShift = lastEdge.dEdge;
+            } else {
+                edgeFailed++;
+            }
+            lastElems = f.elems(xs, st.elemRows, st.mainT, st.bg, a->useDBLNorm);
+            const QList<double>* lists[7] = {&lastElems.elemDMut0, &lastElems.elemDMutN,
+                                             &lastElems.elemMutPlus, &lastElems.elemMutMinus,
+                                             &lastElems.elemDE, &lastElems.elemROI,
+                                             &lastElems.elemNROI};
+            for (int k = 0; k < 7; k++)
+                for (int e = 0; e < 2 && e < lists[k]->size(); e++)
+                    elem[2 * k + e]->setData(x, y, hw, vw, lists[k]->at(e));
+            lastCor = Analyzer::cosineCorrelation(lastElems.elemDMutN, {1, 0.5});
+            elem[14]->setData(x, y, hw, vw, lastCor);
+            elem[15]->setData(x, y, hw, vw, lastCor >= a->corTh ? lastCor : 0.0);
+            lastRa = f.ra(xs, 0.5, a->atEV);
+            if (lastRa.isResult()) {
+                raD->setData(x, y, hw, vw, lastRa.raDMut);
+                raR->setData(x, y, hw, vw, lastRa.raRest);
+            }
+            fv.add(fvOf(xs));
+        }
+        QVERIFY(lcfFailed > 0 && lcfFailed < points);
+        QVERIFY(edgeFailed > 0 && edgeFailed < points);
+
+        // The scan's render solves the surface; the reference is solved here.
+        auto same = [](const Analyzed2DRes& got, const Analyzed2DRes& want) {
+            QuadSurfaceFit solved = want.fit;
+            solved.fit();
+            return sameMap(got, want) && sameFit(got.fit, solved);
+        };
+        QCOMPARE(body.lcfMaps.size(), 8);
+        for (int i = 0; i < 8; i++)
+            QVERIFY2(same(*body.lcfMaps.at(i), *lcf[size_t(i)]), qPrintable(QString::number(i)));
+        QVERIFY(same(a->zansaMap, *zansa));
+        QVERIFY(same(a->dEdgeMap, *dEdge));
+        QCOMPARE(body.elemMaps.size(), 16);
+        for (int i = 0; i < 16; i++)
+            QVERIFY2(same(*body.elemMaps.at(i), *elem[size_t(i)]), qPrintable(QString::number(i)));
+        QVERIFY(same(a->dMutMap, *raD));
+        QVERIFY(same(a->restMap, *raR));
+        auto ratio = fresh();
+        Body::computeRatioMap(*raR, *raD, *ratio, ac);
+        QVERIFY(same(a->ratiMap, *ratio));
+        QCOMPARE(a->fvData.dM, fv.dM);
+        QCOMPARE(a->fvData.dE12, fv.dE12);
+        QCOMPARE(a->fvData.dMSum, fv.dMSum);
+        QCOMPARE(a->fvData.dE12SumSq, fv.dE12SumSq);
+
+        // What the analyzer holds and shows at the end: the last point's answers.
+        QCOMPARE(a->lcfStatus, lastLcf.status);
+        QCOMPARE(a->lcfFractions, lastLcf.lcfFractions);
+        QCOMPARE(a->lcfDMut, lastLcf.lcfDMut);
+        QCOMPARE(a->z, lastLcf.z);
+        QCOMPARE(a->fittedSpectrum.points, lastFit.points);
+        QCOMPARE(a->DispZansa->text(), QString::number(lastZ, 'g', 6));
+        QCOMPARE(a->dEdgeStatus, lastEdge.status);
+        QCOMPARE(a->dEdge, lastEdge.dEdge);
+        QCOMPARE(a->DispDEdge->text(), QString::number(lastShift, 'g', 6));
+        QCOMPARE(a->elemDMutN, lastElems.elemDMutN);
+        QCOMPARE(a->elemNROI, lastElems.elemNROI);
+        QCOMPARE(a->elemROI, lastElems.elemROI);
+        QCOMPARE(a->correlation, lastCor);
+        QCOMPARE(a->raStatus, lastRa.status);
+        QCOMPARE(a->raDMut, lastRa.raDMut);
+        QCOMPARE(a->raDMutF, lastRa.raDMutF);
+        QCOMPARE(a->raRest, lastRa.raRest);
+        QCOMPARE(a->lastFV.z, fvOf(pointSpectrum(body, walk(ac).last().x(), walk(ac).last().y())).z);
+        QCOMPARE(a->Progress->text(), QStringLiteral("100.00"));
+        QCOMPARE(log.count(QStringLiteral("LCF scan: %1 of %2 points not fitted").arg(lcfFailed).arg(points)), 1);
+        QCOMPARE(log.count(QStringLiteral("dEdge: %1 of %2 points without result").arg(edgeFailed).arg(points)), 1);
+        body.dispA->clearData();
+    }
+
     void numbering()
     {
         Body body;
@@ -367,7 +617,7 @@ private slots:
         a->setProgress(42);
         const AnalyzeCond before = body.analyzeCond;
         QSignalSpy done(&body, &Body::finishBatchExec);
-        QSignalSpy sent(a, &Analyzer::analyzeSpectrumDEdge0);
+        Sent sent(body);
         if (command) {
             body.execCmdSlot(CmdLine("analyzer_exec_2da t"), false);
             QCOMPARE(done.count(), 1);
@@ -384,7 +634,7 @@ private slots:
         QCOMPARE(body.analyzeCond.area, before.area);
         QVERIFY(!a->dEdgeMap.hasData());
         QTest::qWait(20);
-        QCOMPARE(sent.count(), 0);
+        QCOMPARE(sent.blocks, 0);
         if (why != 0)
             body.dispA->clearData();
     }
@@ -417,7 +667,7 @@ private slots:
         Sent sent(body);
         QSignalSpy done(&body, &Body::finishBatchExec);
         body.execCmdSlot(CmdLine("analyzer_exec_LCF T1"), false);
-        waitForEnd(body);
+        waitForEnd(body, sent);
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.first().first().toInt(), int(EX_ANALYZER_EXEC_LCF));
         QCOMPARE(sent.tags.first(), QStringLiteral("T1"));
@@ -437,7 +687,7 @@ private slots:
         body.analyzer->Sel2DADEdgeA->setChecked(true);
         Sent sent(body);
         body.start2DAnalysis();
-        waitForEnd(body);
+        waitForEnd(body, sent);
         QCOMPARE(sent.points.size(), 8);
         for (int y = 0; y < 8; y++)
             QCOMPARE(sent.points.at(y), QPoint(6, y));
@@ -458,7 +708,7 @@ private slots:
         body.analyzer->Sel2DADEdgeA->setChecked(true);
         Sent sent(body);
         body.start2DAnalysis();
-        waitForEnd(body);
+        waitForEnd(body, sent);
         QVERIFY(body.analyzeCond.y0 < 0 || body.analyzeCond.y1 > 4 || body.analyzeCond.x0 < 0
                 || body.analyzeCond.x1 > 8);
         QCOMPARE(sent.points.size(), 32);
@@ -493,7 +743,7 @@ private slots:
         body.analyzer->Sel2DADEdgeA->setChecked(true);
         Sent sent(body);
         body.start2DAnalysis();
-        waitForEnd(body);
+        waitForEnd(body, sent);
         QCOMPARE(sent.points.size(), 24);
         for (int i = 0; i < sent.points.size(); i++) {
             const QPoint p = sent.points.at(i);
@@ -506,7 +756,7 @@ private slots:
         body.QuadSurfFittedEShift->setChecked(true);
         Sent again(body);
         body.start2DAnalysis();
-        waitForEnd(body);
+        waitForEnd(body, again);
         const PixelSpectrum ps = body.spectrumInput();
         int fromSurface = 0;
         for (int i = 0; i < again.points.size(); i++) {
@@ -526,15 +776,12 @@ private slots:
         selectArea(body, 3, 3, 4, 4);
         body.analyzer->Sel2DARAA->setChecked(true);
         body.analyzer->setAnalyzeFunctions(testFunctions());
-        QList<XafsSpectrum> seen;
-        connect(body.analyzer, &Analyzer::analyzeSpectrumRA,
-                [&](const XafsSpectrum& s, auto&&...) { seen << s; });
+        Sent sent(body);
         body.start2DAnalysis();
-        waitForEnd(body);
-        QCOMPARE(seen.size(), 1);
+        waitForEnd(body, sent);
+        QCOMPARE(sent.points, QList<QPoint>{QPoint(3, 3)});
         const Spectrum box = body.spectrumAtAPoint(3, 3, 2, 2);
-        QCOMPARE(seen.first().points, XafsSpectrum(box, "b", 1, 1, 0, SuggestElm()).points);
-        QCOMPARE(seen.first().name, QStringLiteral("Body-AaP-3-3"));
+        QCOMPARE(sent.spectra.first().points, XafsSpectrum(box, "b", 1, 1, 0, SuggestElm()).points);
         const Analyzed2DRes& m = body.analyzer->dMutMap;
         int nonZero = 0;
         for (double v : m.data)
@@ -552,8 +799,10 @@ private slots:
         selectArea(body, 0, 0, 4, 3);
         body.analyzer->Sel2DAFVA->setChecked(true);
         QStringList shown;  // after each point's stamping
-        connect(body.analyzer, &Analyzer::finished,
-                [&] { shown << body.analyzer->Progress->text(); });
+        body.scanPool.blockPoints = 1;
+        body.scanPool.hooks.applied = [&](const ScanBlock&) {
+            shown << body.analyzer->Progress->text();
+        };
         QCOMPARE(body.analyzer->Progress->text(), QStringLiteral("100.00"));
         body.start2DAnalysis();
         QCOMPARE(body.analyzer->Progress->text(), QStringLiteral(" 0.00"));
@@ -646,7 +895,8 @@ private slots:
         a->DispOnTime->setChecked(true);
         a->setAnalyzeFunctions(testFunctions());
         int rendered = 0;
-        connect(a, &Analyzer::analyzeSpectrumRA, [&](auto&&...) { rendered += a->ratiMap.imageValid; });
+        body.scanPool.blockPoints = 1;
+        body.scanPool.hooks.applied = [&](const ScanBlock&) { rendered += a->ratiMap.imageValid; };
         body.start2DAnalysis();
         waitForEnd(body);
         QVERIFY(rendered >= 3);
@@ -677,8 +927,9 @@ private slots:
         body.dispA->clearData();
     }
 
-    // A stop with the worker still busy: its 118 at once, nothing rendered, the answers
-    // in flight dropped; the restarted scan stamps only its own answers.
+    // A stop with a block held on its thread: the stop returns once the block has let
+    // go, its 118 at once, nothing stamped or rendered; the restarted scan stamps only its
+    // own answers.
     void stopAndRestart()
     {
         Body body;
@@ -687,37 +938,101 @@ private slots:
         selectArea(body, 0, 0, 4, 2);
         Analyzer* a = body.analyzer;
         a->Sel2DARAA->setChecked(true);
-        QSemaphore gate;
-        std::atomic<int> calls{0};
-        AnalyzeFunctions f = testFunctions();
-        f.ra = [&](const XafsSpectrum& s, double, double) {
-            if (calls++ == 0)
-                gate.acquire();
-            AnalyzeAnswer ans;
-            ans.raDMut = calls.load() == 1 ? -1000 : 1 + pointOf(s).x();
-            return ans;
+        a->setAnalyzeFunctions(testFunctions());
+        std::atomic<int> holds{0};
+        std::atomic<bool> letGo{false};
+        body.scanPool.hooks.starting = [&](const ScanBlock&, const std::atomic<bool>& cancelled) {
+            if (holds++ > 0)
+                return;
+            while (!cancelled)
+                QThread::msleep(1);
+            letGo = true;
         };
-        a->setAnalyzeFunctions(f);
         QSignalSpy done(&body, &Body::finishBatchExec);
         body.start2DAnalysis();
-        QTRY_COMPARE(calls.load(), 1);
+        QTRY_COMPARE(holds.load(), 1);
         body.start2DAnalysis();  // a second start stops
+        QVERIFY(letGo);
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.first().first().toInt(), int(EX_ANALYZER_EXEC_LCF));
         QVERIFY(!body.analysing2D && !a->contAccess);
         QCOMPARE(a->Progress->text(), QStringLiteral(" 0.00"));
         QVERIFY(!a->dMutMap.imageValid);
+        QTest::qWait(20);
+        QVERIFY(std::all_of(a->dMutMap.data.begin(), a->dMutMap.data.end(),
+                            [](double v) { return v == 0; }));
         body.start2DAnalysis();
         QVERIFY(body.analysing2D);
-        gate.release();
         waitForEnd(body);
         QCOMPARE(done.count(), 2);
-        QCOMPARE(a->dMutMap.min, 1.0);
-        QCOMPARE(a->dMutMap.valueAt(3, 1), 4.0);
+        auto expected = std::make_unique<Analyzed2DRes>();
+        expected->setAnalyzeCond(body.analyzeCond);
+        for (const QPoint& p : walk(body.analyzeCond))
+            expected->setData(p.x(), p.y(), 0, 0, raOf(pointSpectrum(body, p.x(), p.y()), 1).raDMut);
+        QVERIFY(sameMap(a->dMutMap, *expected));
         QVERIFY(a->dMutMap.imageValid);
         // A stop while idle reports nothing.
         body.stop2DAnalysis();
         QCOMPARE(done.count(), 2);
+        body.dispA->clearData();
+    }
+
+    // Stops at random moments with blocks in flight, by a second start and by a stop:
+    // one 118 per started scan, nothing stamped after a stop, and a full scan afterwards
+    // still exact.
+    void stopStress()
+    {
+        Body body;
+        addEdgeStack(body, 24, 16);
+        boxes(body, 0, 0, 0, 0);
+        selectArea(body, 0, 0, 24, 16);
+        Analyzer* a = body.analyzer;
+        a->Sel2DARAA->setChecked(true);
+        a->Sel2DAFVA->setChecked(true);
+        AnalyzeFunctions f = testFunctions();
+        f.ra = [](const XafsSpectrum& s, double factor, double) {
+            QThread::usleep(20);
+            return raOf(s, factor);
+        };
+        a->setAnalyzeFunctions(f);
+        body.scanPool.setThreadCount(4);
+        body.scanPool.blockPoints = 5;
+        QSignalSpy done(&body, &Body::finishBatchExec);
+        std::mt19937 rng(20270104);
+        int started = 0, stopped = 0;
+        for (int round = 0; round < 40; round++) {
+            body.start2DAnalysis();
+            QVERIFY(body.analysing2D);
+            started++;
+            QTest::qWait(int(rng() % 6));
+            if (body.analysing2D) {
+                if (rng() % 2)
+                    body.start2DAnalysis();
+                else
+                    body.stop2DAnalysis();
+                QVERIFY(!body.analysing2D);
+                stopped++;
+                const std::vector<double> dMut = a->dMutMap.data;
+                const qsizetype fvPoints = a->fvData.dM.size();
+                const QString progress = a->Progress->text();
+                QTest::qWait(5);
+                QVERIFY(a->dMutMap.data == dMut);
+                QCOMPARE(a->fvData.dM.size(), fvPoints);
+                QCOMPARE(a->Progress->text(), progress);
+                QVERIFY(fvPoints < 24 * 16);
+            }
+            QCOMPARE(done.count(), started);
+        }
+        QVERIFY(stopped > 10);
+        body.start2DAnalysis();
+        waitForEnd(body);
+        QCOMPARE(done.count(), started + 1);
+        auto expected = std::make_unique<Analyzed2DRes>();
+        expected->setAnalyzeCond(body.analyzeCond);
+        for (const QPoint& p : walk(body.analyzeCond))
+            expected->setData(p.x(), p.y(), 0, 0, raOf(pointSpectrum(body, p.x(), p.y()), 1).raDMut);
+        QVERIFY(sameMap(a->dMutMap, *expected));
+        QCOMPARE(a->fvData.dM.size(), qsizetype(24 * 16));
         body.dispA->clearData();
     }
 
@@ -750,10 +1065,12 @@ private slots:
         body.batchCtrl->clearLog();
         QStringList tags;
         bool echoedEarly = false;
-        connect(body.analyzer, &Analyzer::analyzeSpectrumDEdge0, [&](auto&&...) {
+        std::atomic<int> points{0};
+        body.scanPool.hooks.handedOut = [&](const ScanBlock&) {
             tags << body.analyzer->twoDASaveConds.AdditionalTag->text();
             echoedEarly = echoedEarly || body.batchCtrl->BatchLogs->toPlainText().contains("after");
-        });
+        };
+        body.scanPool.hooks.spectrum = [&](auto&&...) { points++; };
         connect(&body, &Body::finishBatchExec, [&](int id) {
             if (id == EX_ANALYZER_EXEC_LCF)
                 echoedEarly = echoedEarly || body.batchCtrl->BatchLogs->toPlainText().contains("after");
@@ -762,7 +1079,8 @@ private slots:
         body.batchCtrl->Exec->click();
         QTRY_VERIFY_WITH_TIMEOUT(body.batchCtrl->BatchLogs->toPlainText().endsWith("end\n"), 20000);
         QVERIFY(!body.analysing2D);
-        QCOMPARE(tags.size(), 12);
+        QCOMPARE(points.load(), 12);
+        QVERIFY(!tags.isEmpty());
         QCOMPARE(tags.first(), QStringLiteral("t"));
         QVERIFY(!echoedEarly);
         QVERIFY(body.batchCtrl->BatchLogs->toPlainText().contains("echo after"));
