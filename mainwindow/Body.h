@@ -332,8 +332,11 @@ public slots:
     void stop2DAnalysis();
     void analyzeASpectrumFinished();
     void generateResImages();
-    // BodyAutoSave.cpp: the maps of a finished scan into the auto-save folder tree.
+    // BodyAutoSave.cpp: the maps of a finished scan into the auto-save folder tree, those
+    // of the analyses and rows in st (the scan's own settings); without st, those the
+    // mode boxes and rows choose now.
     void saveResImages();
+    void saveResImages(const AnalyzeSettings& st);
     void autoSaveAsPng(QDir dir, QString subDir, QString baseName, QString addTag, QImage* img);
     void autoSaveAsTiff(QDir dir, QString subDir, QString baseName, QString addTag,
                         Analyzed2DRes* a2dr, double min, double max);

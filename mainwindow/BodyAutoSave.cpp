@@ -20,6 +20,11 @@ struct AutoSaveSet
 
 void Body::saveResImages()
 {
+    saveResImages(analyzer->currentSettings());
+}
+
+void Body::saveResImages(const AnalyzeSettings& st)
+{
     const TwoDASaveConds& c = analyzer->twoDASaveConds;
     if (!c.AutoSaveAfterAnalysis->isChecked())
         return;
@@ -52,18 +57,16 @@ void Body::saveResImages()
     };
 
     Analyzer& a = *analyzer;
-    if (a.Sel2DADEdgeA->isChecked())
+    if (st.dEdge)
         saveMap(QStringLiteral("DEdge-Png"), QStringLiteral("DEdge-Tiff"),
                 QStringLiteral("DEdge-Text"), &a.dEdgeMap, rMin, rMax);
-    if (a.Sel2DAMLCFA->isChecked()) {
+    if (st.lcf) {
         saveMap(QStringLiteral("ZanSa-Png"), QStringLiteral("ZanSa-Tiff"),
                 QStringLiteral("ZanSa-Text"), &a.zansaMap, rMin, rMax);
         for (int t = 0; t < 2; t++) {
             const QString kind = t == 0 ? QStringLiteral("dMut") : QStringLiteral("Ratio");
-            for (int i = 0; i < a.lcfRefs.size(); i++) {
-                const LCFReference* row = a.lcfRefs.at(i);
-                if (!(row->XFS->Use->isChecked() && row->XFS->fileSet))
-                    continue;
+            // The rows the scan fitted with, not those in use now.
+            for (int i : st.usedRows) {
                 const QString f = QStringLiteral("LCF%1-%2").arg(i).arg(kind);
                 saveMap(f + QStringLiteral("-Png"), f + QStringLiteral("-Tiff"),
                         f + QStringLiteral("-Data"), a.lcfRefMap(i, t), t == 0 ? dMin : rMin,
@@ -71,7 +74,7 @@ void Body::saveResImages()
             }
         }
     }
-    if (a.Sel2DAElemA->isChecked()) {
+    if (st.elems) {
         for (const auto& e : elemSaveList()) {
             // Rows rebuilt since the scan leave empty maps behind.
             if (!e.first->hasData())
@@ -81,7 +84,7 @@ void Body::saveResImages()
                     f + QStringLiteral("-Tiff"), e.first, rMin, rMax);
         }
     }
-    if (a.Sel2DARAA->isChecked()) {
+    if (st.ra) {
         const QList<QPair<QString, Analyzed2DRes*>> ra = {
             {QStringLiteral("RAADMuT"), &a.dMutMap},
             {QStringLiteral("RAARest"), &a.restMap},

@@ -377,7 +377,7 @@ void Body::finishScan()
         analyzer->recomputeCorMaps();
     scanJob.reset();
     generateResImages();
-    saveResImages();
+    saveResImages(analyzer->scanSettings);
     dispA->update();
     analysing2D = false;
     analyzer->setContAccess(false);

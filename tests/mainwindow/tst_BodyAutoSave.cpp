@@ -12,6 +12,7 @@
 #include "Body.h"
 #include "ImgDispA.h"
 #include "LCFReference.h"
+#include "ScanBlock.h"
 #include "TwoDASaveConds.h"
 #include "XafsFileSelect.h"
 
@@ -19,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <tiffio.h>
@@ -478,6 +481,46 @@ private slots:
         int tw = 0, th = 0;
         firstTiffValue(tmp.path() + "/DEdge-Tiff/res2DA-t.tiff", &tw, &th);
         QCOMPARE(QSize(tw, th), QSize(8, 6));
+        b.dispA->clearData();
+    }
+
+    // Mode boxes and rows changed while a scan runs act on the next scan: the auto-save
+    // writes the maps this scan made, not stale ones of the boxes checked since.
+    void savesWhatTheScanMade()
+    {
+        QTemporaryDir tmp;
+        Body b;
+        edgeStack(b);
+        Analyzer& a = *b.analyzer;
+        setUp(b, tmp.path(), {a.Sel2DADEdgeA, a.Sel2DAMLCFA});
+        for (int r = 0; r < 4; r++) {
+            a.lcfRefs.at(r)->XFS->fileSet = r != 1;
+            a.lcfRefs.at(r)->XFS->Use->setChecked(r == 0 || r == 2);
+        }
+        b.scanPool.blockPoints = 8;
+        std::atomic<bool> release{false};
+        b.scanPool.hooks.starting = [&](const ScanBlock& blk, const std::atomic<bool>& cancelled) {
+            while (blk.index == 1 && !release && !cancelled)
+                QThread::msleep(1);
+        };
+        int applied = 0;
+        b.scanPool.hooks.applied = [&](const ScanBlock&) {
+            if (applied++ == 0) {
+                a.Sel2DADEdgeA->setChecked(false);
+                a.Sel2DARAA->setChecked(true);
+                a.lcfRefs.at(0)->XFS->Use->setChecked(false);
+                a.lcfRefs.at(3)->XFS->Use->setChecked(true);
+                release = true;
+            }
+        };
+        QStringList folders = threeFolders("DEdge") + threeFolders("ZanSa");
+        QStringList exts = {"png", "tiff", "dat", "png", "tiff", "dat"};
+        for (const char* f : {"LCF0-dMut", "LCF2-dMut", "LCF0-Ratio", "LCF2-Ratio"}) {
+            folders += threeFolders(f, "-Data");
+            exts += QStringList{"png", "tiff", "dat"};
+        }
+        QCOMPARE(filesAtTheEnd(b, tmp.path()), expectFiles(folders, "res2DA-t", exts));
+        QVERIFY(applied > 1);
         b.dispA->clearData();
     }
 
