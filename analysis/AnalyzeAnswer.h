@@ -40,6 +40,9 @@ struct AnalyzeAnswer {
     double z = 0;
     bool hasFit = false;
     XafsSpectrum fitted;
+    // fitted holds its points but not yet its normalisation: a scan needs that only for
+    // the last fit it shows. finishFitted() makes it, as the constructor would have.
+    bool fittedPending = false;
     bool showInRows = false;  // the scan flag was off when the fit ran
     double dEdge = 0;
     double raDMut = 0;
@@ -47,6 +50,13 @@ struct AnalyzeAnswer {
     double raRest = 0;
 
     bool isResult() const { return status == AnswerResult; }
+    void finishFitted()
+    {
+        if (!fittedPending)
+            return;
+        fitted.normalize(fitted.preLinear, fitted.postLinear);
+        fittedPending = false;
+    }
 };
 
 Q_DECLARE_METATYPE(AnalyzeAnswer)

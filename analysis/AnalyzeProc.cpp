@@ -77,6 +77,7 @@ void AnalyzeProc::analyzeSpectrumByMLCF(XafsSpectrum s, QList<LcfRefInput> lcfrs
 
 void AnalyzeProc::answerLcf(AnalyzeAnswer a)
 {
+    a.finishFitted();
     a.kind = Lcf;
     a.showInRows = !contAccess;
     if (a.isResult()) {

@@ -288,8 +288,11 @@ AnalyzeAnswer fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, doub
             f += res.lcfFractions.at(k) * rj[k];
         curve.add(E, f);
     }
-    res.fitted = XafsSpectrum(curve, mlcf ? QStringLiteral("anal-MLCF") : QStringLiteral("anal-LCF"),
-                              1, 1, 0, sElm);
+    // Its normalisation waits for finishFitted(): of a scan's fits only the one shown
+    // needs it, and the residual below reads the points alone.
+    static_cast<Spectrum&>(res.fitted) = curve;
+    res.fitted.setup(mlcf ? QStringLiteral("anal-MLCF") : QStringLiteral("anal-LCF"), sElm);
+    res.fittedPending = true;
 
     // Relative residual over the inner points of Y, read from the weighted sum itself.
     double sum2 = 0;

@@ -19,7 +19,8 @@ constexpr double kLcfMinPivot = 1e-10;
 // used references in row order, z and the fitted spectrum ("anal-LCF" or "anal-MLCF");
 // without one, a non-zero status, one 0 per row in both lists, z 0 and no spectrum.
 // sE0..eE0 is the fit range in sample energies (eV, inclusive); sElm goes to the fitted
-// spectrum. With useDBLNorm the double-normalised curves are fitted.
+// spectrum, whose normalisation is left to finishFitted() (fittedPending). With
+// useDBLNorm the double-normalised curves are fitted.
 AnalyzeAnswer fitLcf(const XafsSpectrum& s, const QList<LcfRefInput>& refs, double sE0,
                      double eE0, const SuggestElm& sElm, bool useDBLNorm, LcfVariant variant);
 

@@ -27,6 +27,7 @@ struct ScanBlock {
     double correlation = 0;
     // The last fitted curve and the last values the analyzer shows in its fields.
     bool hasFitted = false;
+    bool fittedPending = false;  // fitted still waits for its normalisation
     XafsSpectrum fitted;
     bool hasShownZ = false, hasShownDEdge = false;
     double shownZ = 0, shownDEdge = 0;

@@ -70,6 +70,11 @@ void ScanJob::compute(ScanBlock& block, const std::atomic<bool>& cancel,
             break;
     }
     block.count = done;
+    // Only the block's last fit is shown.
+    if (block.fittedPending) {
+        block.fitted.normalize(block.fitted.preLinear, block.fitted.postLinear);
+        block.fittedPending = false;
+    }
 }
 
 void ScanJob::analyzePoint(int ix, int iy, double* out, ScanBlock& last, QList<double>& ratios,
@@ -97,7 +102,10 @@ void ScanJob::analyzePoint(int ix, int iy, double* out, ScanBlock& last, QList<d
         o[4] = padded(a.lcfDMut, usedRows, o + kLcfHead + usedRows);
         if (a.hasFit) {
             last.hasFitted = true;
-            last.fitted = a.fitted;
+            last.fittedPending = a.fittedPending;
+            last.fitted = std::move(a.fitted);
+            a.fitted = XafsSpectrum();
+            a.fittedPending = false;
             if (a.isResult()) {
                 last.hasShownZ = true;
                 last.shownZ = a.z;

@@ -4,6 +4,7 @@
 #include "LcfTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace lcftest;
@@ -12,6 +13,11 @@ Q_DECLARE_METATYPE(LcfVariant)
 
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 void checkFailure(const AnalyzeAnswer& r, int status, int rows)
 {
@@ -129,6 +135,20 @@ private slots:
         QCOMPARE(r.fitted.points.size(), s.points.size());
         QVERIFY(r.z >= 0);
         checkNoNaN(r);
+
+        // The fitted curve's late normalisation is the one its constructor makes.
+        QVERIFY(r.fittedPending);
+        AnalyzeAnswer shown = r;
+        shown.finishFitted();
+        QVERIFY(!shown.fittedPending);
+        const XafsSpectrum made(r.fitted, r.fitted.name, 1, 1, 0, SuggestElm());
+        QVERIFY(shown.fitted.normalized.points == made.normalized.points);
+        QVERIFY(shown.fitted.dblNormalized.points == made.dblNormalized.points);
+        QVERIFY(shown.fitted.postResid.points == made.postResid.points);
+        QCOMPARE(shown.fitted.hasEdge, made.hasEdge);
+        QVERIFY(sameBits(shown.fitted.midx, made.midx));
+        QVERIFY(sameBits(shown.fitted.dMut, made.dMut));
+        QVERIFY(!made.normalized.points.isEmpty());
 
         // Above the pre-edge the relative residual of an exact fit is rounding only.
         const AnalyzeAnswer above = fitLcf(s, inputs(refs, use), 9000, 30000, SuggestElm(), dbl, variant);

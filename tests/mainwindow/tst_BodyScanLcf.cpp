@@ -159,6 +159,17 @@ private slots:
         }
         for (const Analyzed2DRes* m : {&shareA, &fracA, &fracB, static_cast<const Analyzed2DRes*>(&an->zansaMap)})
             QVERIFY(noNaN(*m));
+        // The curve shown is the scan's last fit, normalised as a fit at the cursor is.
+        AnalyzeAnswer last = rig.oracle(5, kH - 1);
+        QVERIFY(last.hasFit);
+        last.finishFitted();
+        const XafsSpectrum& shown = an->fittedSpectrum;
+        QVERIFY(shown.points == last.fitted.points);
+        QVERIFY(!shown.normalized.points.isEmpty());
+        QVERIFY(shown.normalized.points == last.fitted.normalized.points);
+        QVERIFY(shown.dblNormalized.points == last.fitted.dblNormalized.points);
+        QCOMPARE(shown.midx, last.fitted.midx);
+        QCOMPARE(shown.dMut, last.fitted.dMut);
         QCOMPARE(log.count(QStringLiteral("LCF scan:")), 1);
         QVERIFY(log.contains(QStringLiteral("LCF scan: 6 of 24 points not fitted")));
     }
