@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${LUMORA_TSAN_BUILD:-$root/build-tsan}"
 tests=(mainwindow_tst_BodyScan2D mainwindow_tst_BodyElemScan mainwindow_tst_BodyEdgeScan
-       mainwindow_tst_BodyScanLcf mainwindow_tst_BatchCalibScan mainwindow_tst_BodyAutoSave)
+       mainwindow_tst_BodyScanLcf mainwindow_tst_BatchCalibScan mainwindow_tst_BodyAutoSave
+       mainwindow_tst_BodyScanInputs)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DLUMORA_TSAN=ON -DLUMORA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${tests[@]}"
