@@ -153,6 +153,27 @@ QStringList filesAtTheEnd(Body& b, const QString& dir)
     return atEnd;
 }
 
+// LCF rows 0 and 2 in use; row 1 without a file, row 3 out of use.
+void useRowsZeroAndTwo(Analyzer& a)
+{
+    for (int r = 0; r < 4; r++) {
+        a.lcfRefs.at(r)->XFS->fileSet = r != 1;
+        a.lcfRefs.at(r)->XFS->Use->setChecked(r == 0 || r == 2);
+    }
+}
+
+// What an edge-shift and LCF scan tagged "t" with rows 0 and 2 saves.
+QStringList edgeAndLcfFiles()
+{
+    QStringList folders = threeFolders("DEdge") + threeFolders("ZanSa");
+    QStringList exts = {"png", "tiff", "dat", "png", "tiff", "dat"};
+    for (const char* f : {"LCF0-dMut", "LCF2-dMut", "LCF0-Ratio", "LCF2-Ratio"}) {
+        folders += threeFolders(f, "-Data");
+        exts += QStringList{"png", "tiff", "dat"};
+    }
+    return expectFiles(folders, "res2DA-t", exts);
+}
+
 // Sets the working folder for the test's life.
 struct WorkingFolder {
     QString prev = QDir::currentPath();
@@ -467,17 +488,8 @@ private slots:
         edgeStack(b);
         Analyzer& a = *b.analyzer;
         setUp(b, tmp.path(), {a.Sel2DADEdgeA, a.Sel2DAMLCFA});
-        for (int r = 0; r < 4; r++) {
-            a.lcfRefs.at(r)->XFS->fileSet = r != 1;
-            a.lcfRefs.at(r)->XFS->Use->setChecked(r == 0 || r == 2);
-        }
-        QStringList folders = threeFolders("DEdge") + threeFolders("ZanSa");
-        QStringList exts = {"png", "tiff", "dat", "png", "tiff", "dat"};
-        for (const char* f : {"LCF0-dMut", "LCF2-dMut", "LCF0-Ratio", "LCF2-Ratio"}) {
-            folders += threeFolders(f, "-Data");
-            exts += QStringList{"png", "tiff", "dat"};
-        }
-        QCOMPARE(filesAtTheEnd(b, tmp.path()), expectFiles(folders, "res2DA-t", exts));
+        useRowsZeroAndTwo(a);
+        QCOMPARE(filesAtTheEnd(b, tmp.path()), edgeAndLcfFiles());
         int tw = 0, th = 0;
         firstTiffValue(tmp.path() + "/DEdge-Tiff/res2DA-t.tiff", &tw, &th);
         QCOMPARE(QSize(tw, th), QSize(8, 6));
@@ -493,10 +505,7 @@ private slots:
         edgeStack(b);
         Analyzer& a = *b.analyzer;
         setUp(b, tmp.path(), {a.Sel2DADEdgeA, a.Sel2DAMLCFA});
-        for (int r = 0; r < 4; r++) {
-            a.lcfRefs.at(r)->XFS->fileSet = r != 1;
-            a.lcfRefs.at(r)->XFS->Use->setChecked(r == 0 || r == 2);
-        }
+        useRowsZeroAndTwo(a);
         b.scanPool.blockPoints = 8;
         std::atomic<bool> release{false};
         b.scanPool.hooks.starting = [&](const ScanBlock& blk, const std::atomic<bool>& cancelled) {
@@ -513,13 +522,7 @@ private slots:
                 release = true;
             }
         };
-        QStringList folders = threeFolders("DEdge") + threeFolders("ZanSa");
-        QStringList exts = {"png", "tiff", "dat", "png", "tiff", "dat"};
-        for (const char* f : {"LCF0-dMut", "LCF2-dMut", "LCF0-Ratio", "LCF2-Ratio"}) {
-            folders += threeFolders(f, "-Data");
-            exts += QStringList{"png", "tiff", "dat"};
-        }
-        QCOMPARE(filesAtTheEnd(b, tmp.path()), expectFiles(folders, "res2DA-t", exts));
+        QCOMPARE(filesAtTheEnd(b, tmp.path()), edgeAndLcfFiles());
         QVERIFY(applied > 1);
         b.dispA->clearData();
     }
