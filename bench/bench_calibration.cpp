@@ -56,31 +56,33 @@ TiffData* floatImage(double energy)
     return d;
 }
 
+// Goes before the application does: its windows need it to close.
+std::unique_ptr<Body> theBody;
+
 Body& body()
 {
-    static std::unique_ptr<Body> b;
-    if (!b) {
+    if (!theBody) {
         static_cast<Cfg&>(globalCfg) = Cfg();
         for (const char* k : {"USE_SERVER", "USE_TCP", "USE_STARS"})
             globalCfg.define(QString::fromLatin1(k), QStringLiteral("0"), QStringLiteral("0"));
-        b = std::make_unique<Body>();
+        theBody = std::make_unique<Body>();
         for (int k = 0; k < 100; ++k)
-            b->i1Images.append(floatImage(kE0 - 25 + 0.5 * k));
-        b->imgW = b->imgH = kSide;
-        b->UseI0->setChecked(false);
-        b->aHWidth_->setText(QStringLiteral("4"));
-        b->aVWidth_->setText(QStringLiteral("4"));
-        b->dispA->areaSelected = true;
-        b->dispA->areaX = b->dispA->areaY = 0;
-        b->dispA->areaW = b->dispA->areaH = kSide;
+            theBody->i1Images.append(floatImage(kE0 - 25 + 0.5 * k));
+        theBody->imgW = theBody->imgH = kSide;
+        theBody->UseI0->setChecked(false);
+        theBody->aHWidth_->setText(QStringLiteral("4"));
+        theBody->aVWidth_->setText(QStringLiteral("4"));
+        theBody->dispA->areaSelected = true;
+        theBody->dispA->areaX = theBody->dispA->areaY = 0;
+        theBody->dispA->areaW = theBody->dispA->areaH = kSide;
         Spectrum std;
         for (int k = 0; k < 100; ++k) {
             const double e = kE0 - 25 + 0.5 * k;
             std.add(e, muAt(e, 0));
         }
-        b->stdSpectrum = XafsSpectrum(std, QStringLiteral("std"), 1, 1, 0, SuggestElm());
+        theBody->stdSpectrum = XafsSpectrum(std, QStringLiteral("std"), 1, 1, 0, SuggestElm());
     }
-    return *b;
+    return *theBody;
 }
 
 double median(std::vector<double> v)
@@ -251,5 +253,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theBody.reset();
     return 0;
 }
