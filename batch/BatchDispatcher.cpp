@@ -52,14 +52,7 @@ BatchDispatcher::BatchDispatcher(QObject* parent) : QObject(parent)
             Qt::QueuedConnection);
 }
 
-QString BatchDispatcher::substituteVars(const QString& param) const
-{
-    QString text = param;
-    substitute(text, kMaxLineLength);
-    return text;
-}
-
-bool BatchDispatcher::substitute(QString& text, qsizetype limit) const
+bool BatchDispatcher::substituteVars(QString& text, qsizetype limit) const
 {
     for (const ForLoop& l : loops)
         if (!replaceRepeatedly(text, l.pattern, l.current, limit))
@@ -81,7 +74,7 @@ bool BatchDispatcher::substituteLine(CmdLine& cl) const
         return false;
     for (QString& p : cl.params) {
         const qsizetype others = length - p.size();
-        if (!substitute(p, kMaxLineLength - others))
+        if (!substituteVars(p, kMaxLineLength - others))
             return false;
         length = others + p.size();
     }
@@ -218,7 +211,7 @@ void BatchDispatcher::execNextLineSlot()
                 break;
             case CTRL_ECHO: {
                 QString text = cl.param(0);
-                if (substitute(text, kMaxLineLength))
+                if (substituteVars(text))
                     emit Log(QStringLiteral("echo %1\n").arg(text));
                 else
                     emit Log(QStringLiteral("Err: %1\n").arg(cl.line));

@@ -29,9 +29,9 @@ public:
     // refused and nothing of it runs.
     static constexpr qsizetype kMaxLineLength = qsizetype(1) << 20;
 
-    // Loop values, then variables, replaced in one parameter (cut short at
-    // kMaxLineLength).
-    QString substituteVars(const QString& param) const;
+    // Loop values, then variables, replaced in one parameter; false, with the text left
+    // part-way, when it would grow past limit.
+    bool substituteVars(QString& text, qsizetype limit = kMaxLineLength) const;
 
 signals:
     void execNextLineSig();
@@ -47,8 +47,6 @@ public slots:
     void batchExecEnd();
 
 private:
-    // False when the text would grow past limit.
-    bool substitute(QString& text, qsizetype limit) const;
     // Substitutes every parameter; false when the line would grow past kMaxLineLength.
     bool substituteLine(CmdLine& cl) const;
     void startBatch(const QStringList& cmdList);

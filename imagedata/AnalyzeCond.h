@@ -31,6 +31,8 @@ public:
     int columns() const;
     int rows() const;
     qint64 pointCount() const { return qint64(columns()) * rows(); }
+    // The current point lies on the image (the walk may reach past it).
+    bool insideImage() const { return ix >= 0 && iy >= 0 && ix < width && iy < height; }
 };
 
 Q_DECLARE_METATYPE(AnalyzeCond)

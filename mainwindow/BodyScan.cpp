@@ -70,13 +70,6 @@ bool Body::fillAnalyzeCond(AnalyzeCond* ac)
 
 // ---- Two-dimensional scan -----------------------------------------------------------
 
-namespace {
-bool insideImage(const AnalyzeCond& ac)
-{
-    return ac.ix >= 0 && ac.iy >= 0 && ac.ix < ac.width && ac.iy < ac.height;
-}
-}
-
 void Body::start2DAnalysis(QString additionalTag)
 {
     // A start refused for a running calibration has said so already.
@@ -162,7 +155,7 @@ Body::ScanStart Body::startScan(const QString& additionalTag)
         analyzer->fvData.clear();
 
     scanJob = makeScanJob(st);
-    if (!(insideImage(analyzeCond) || advanceScan())) {
+    if (!(analyzeCond.insideImage() || advanceScan())) {
         finishScan();
         return ScanStart::Started;
     }
@@ -352,7 +345,7 @@ bool Body::advanceScan()
     bool newRow = false;
     while (analyzeCond.next()) {
         newRow = newRow || analyzeCond.newLine;
-        if (!insideImage(analyzeCond))
+        if (!analyzeCond.insideImage())
             continue;
         if (newRow) {
             if (analyzer->DispOnTime->isChecked()) {

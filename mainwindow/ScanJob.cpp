@@ -5,11 +5,6 @@
 #include "Analyzer.h"
 
 namespace {
-bool inside(const AnalyzeCond& ac)
-{
-    return ac.ix >= 0 && ac.iy >= 0 && ac.ix < ac.width && ac.iy < ac.height;
-}
-
 // The first n entries of list into out, 0 past its end; returns the list's own length.
 double padded(const QList<double>& list, int n, double* out)
 {
@@ -61,7 +56,7 @@ void ScanJob::compute(ScanBlock& block, const std::atomic<bool>& cancel,
     while (done < block.count) {
         if (cancel.load(std::memory_order_relaxed))
             return;
-        if (inside(ac)) {
+        if (ac.insideImage()) {
             analyzePoint(ac.ix, ac.iy, block.values.data() + size_t(done) * size_t(stride),
                          block, ratios, spectrum);
             done++;

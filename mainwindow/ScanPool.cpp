@@ -4,13 +4,6 @@
 #include <QThread>
 #include <algorithm>
 
-namespace {
-bool inside(const AnalyzeCond& ac)
-{
-    return ac.ix >= 0 && ac.iy >= 0 && ac.ix < ac.width && ac.iy < ac.height;
-}
-}
-
 ScanPool::ScanPool(QObject* parent) : QObject(parent)
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -83,7 +76,7 @@ void ScanPool::handOut()
             n++;
             walkDone_ = true;
             while (next_.next()) {
-                if (inside(next_)) {
+                if (next_.insideImage()) {
                     walkDone_ = false;
                     break;
                 }
